@@ -135,10 +135,11 @@ class CByteOutput {
   bool failed_ = false;
 };
 
-// A writer's output that can hold one blank back: a paragraph's last blank
-// waits, so that a space of another kind written next (a no-break space)
-// takes its place instead of following it. Anything else written puts the
-// held blank out first.
+// A writer's output that can hold one blank or one character back: a
+// paragraph's last blank waits, so that a space of another kind written
+// next (a no-break space) takes its place instead of following it; a
+// run's last character waits, so that the reference it was written as
+// can take its place. Anything else written puts what is held out first.
 class CHeldBlankOutput {
  public:
   explicit CHeldBlankOutput(CByteOutput& output) : output_(output) {}
@@ -147,27 +148,46 @@ class CHeldBlankOutput {
 
   template <typename... Args>
   void Put(Args&&... args) {
-    FlushBlank();
+    FlushHeld();
     output_.Put(std::forward<Args>(args)...);
   }
-  void HoldBlank() { held_ = true; }
+  void HoldBlank() {
+    if (!Holds(' ')) Hold(' ', " ");
+  }
   // The blank held back is dropped: what comes next stands for it.
-  void DropBlank() { held_ = false; }
-  // Puts the held blank out, flushes and closes; false when any write failed.
+  void DropBlank() {
+    if (Holds(' ')) DropHeld();
+  }
+  // Holds the character (its code point) back as the bytes it is written as.
+  void Hold(uint32_t code, std::string bytes) {
+    FlushHeld();
+    heldCode_ = code;
+    held_ = std::move(bytes);
+    holding_ = true;
+  }
+  bool Holds(uint32_t code) const { return holding_ && heldCode_ == code; }
+  void DropHeld() {
+    holding_ = false;
+    held_.clear();
+  }
+  // Puts what is held out, flushes and closes; false when any write failed.
   bool Close() {
-    FlushBlank();
+    FlushHeld();
     return output_.Close();
   }
 
  private:
-  void FlushBlank() {
-    if (!held_) return;
-    held_ = false;
-    output_.Put(' ');
+  void FlushHeld() {
+    if (!holding_) return;
+    holding_ = false;
+    output_.Put(held_);
+    held_.clear();
   }
 
   CByteOutput& output_;
-  bool held_ = false;
+  bool holding_ = false;
+  uint32_t heldCode_ = 0;
+  std::string held_;
 };
 
 // A set of bytes looked up in one step: the bytes a writer escapes. The

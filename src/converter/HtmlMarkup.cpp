@@ -477,4 +477,56 @@ bool DecodeHtmlEntity(const std::string& name, uint32_t& codePoint) {
   return FindNamedHtmlEntity(name, codePoint);
 }
 
+namespace {
+
+// The names HTML lets stand without their semicolon, as browsers have
+// always read them: the Latin-1 characters' and the markup's own, in
+// order.
+constexpr const char* kBareEntityNames[] = {
+    "AElig", "AMP", "Aacute", "Acirc", "Agrave", "Aring", "Atilde", "Auml", "COPY", "Ccedil", "ETH", "Eacute",
+    "Ecirc", "Egrave", "Euml", "GT", "Iacute", "Icirc", "Igrave", "Iuml", "LT", "Ntilde", "Oacute", "Ocirc",
+    "Ograve", "Oslash", "Otilde", "Ouml", "QUOT", "REG", "THORN", "Uacute", "Ucirc", "Ugrave", "Uuml",
+    "Yacute", "aacute", "acirc", "acute", "aelig", "agrave", "amp", "aring", "atilde", "auml", "brvbar",
+    "ccedil", "cedil", "cent", "copy", "curren", "deg", "divide", "eacute", "ecirc", "egrave", "eth", "euml",
+    "frac12", "frac14", "frac34", "gt", "iacute", "icirc", "iexcl", "igrave", "iquest", "iuml", "laquo", "lt",
+    "macr", "micro", "middot", "nbsp", "not", "ntilde", "oacute", "ocirc", "ograve", "ordf", "ordm", "oslash",
+    "otilde", "ouml", "para", "plusmn", "pound", "quot", "raquo", "reg", "sect", "shy", "sup1", "sup2",
+    "sup3", "szlig", "thorn", "times", "uacute", "ucirc", "ugrave", "uml", "uuml", "yacute", "yen", "yuml",
+};
+
+bool IsAsciiAlphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
+
+size_t BareHtmlReferenceAt(const std::string& text, size_t at, bool attribute, uint32_t& codePoint) {
+  if (at >= text.size() || text[at] != '&') return 0;
+  size_t end = at + 1;
+  if (end < text.size() && text[end] == '#') {
+    // A number's digits, as many as there are.
+    const bool hex = end + 1 < text.size() && (text[end + 1] == 'x' || text[end + 1] == 'X');
+    size_t digits = end + (hex ? 2 : 1);
+    while (digits < text.size() && (hex ? std::isxdigit(static_cast<unsigned char>(text[digits])) != 0
+                                        : text[digits] >= '0' && text[digits] <= '9')) {
+      ++digits;
+    }
+    if (!DecodeHtmlEntity(text.substr(end, digits - end), codePoint)) return 0;
+    return digits - at;
+  }
+  // The longest name the text begins with.
+  size_t longest = 0;
+  for (const char* name : kBareEntityNames) {
+    const size_t length = std::char_traits<char>::length(name);
+    if (length > longest && text.compare(end, length, name) == 0) longest = length;
+  }
+  if (longest == 0) return 0;
+  end += longest;
+  // In an attribute's value a name followed by a letter, a digit or '='
+  // is text: a query's "&copy=1" stays a parameter.
+  if (attribute && end < text.size() && (IsAsciiAlphanumeric(text[end]) || text[end] == '=')) return 0;
+  if (!FindNamedHtmlEntity(text.substr(at + 1, longest), codePoint)) return 0;
+  return end - at;
+}
+
 }  // namespace mdfconv

@@ -131,5 +131,13 @@ inline constexpr uint32_t kHtmlEntityOfTwo = 0x110000;
 // The code point of a name of HTML's list of named references
 // (HtmlEntities.cpp); false for a name the list lacks.
 bool FindNamedHtmlEntity(const std::string& name, uint32_t& codePoint);
+// A reference written without its semicolon whose '&' stands at `at`, read
+// as browsers read it: a number ("&#169", "&#xA9"), or the longest of the
+// names HTML lets go without it (the Latin-1 characters', "amp", "lt",
+// "gt", "quot" and a few in capitals: "&copy 2024"; "&notit" is the
+// sign "not" before "it"); in an attribute's value such a name followed
+// by a letter, a digit or '=' is no reference. Its length with the '&'
+// and its code point; 0 where the '&' begins none.
+size_t BareHtmlReferenceAt(const std::string& text, size_t at, bool attribute, uint32_t& codePoint);
 
 }  // namespace mdfconv

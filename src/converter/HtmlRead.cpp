@@ -85,6 +85,7 @@ class CHtmlReader {
   void EndTag(const SHtmlToken& token);
   void BlockTag(const SHtmlToken& token, const SHtmlElement& element, bool start);
   void TextToken(const SHtmlToken& token);
+  void KeepAsWritten(uint32_t code, const std::string& raw);
   void PreformattedCharacter(uint32_t code, const char* raw, size_t rawLength);
   size_t TakePlainText(const std::string& raw, size_t at);
   void Character(uint32_t code, const char* raw, size_t rawLength);
@@ -289,16 +290,26 @@ int AddedTagRank(const std::string& tag) {
   return tag[1] == 'b' ? 1 : tag[1] == 'i' ? 2 : tag[1] == 'u' ? 3 : 0;
 }
 
-// The length of the character reference ("&name;", "&#N;") whose '&'
-// stands at `at`, with its code; 0 where that '&' starts none.
-size_t ReferenceAt(const std::string& raw, size_t at, uint32_t& code) {
+// The length of the character reference ("&name;", "&#N;", or one written
+// without its semicolon as browsers read it) whose '&' stands at `at`, with
+// its code, and whether it went without its semicolon; 0 where that '&'
+// starts none.
+size_t ReferenceAt(const std::string& raw, size_t at, bool attribute, uint32_t& code, bool& bare) {
+  bare = false;
   const size_t semicolon = raw.find(';', at);
-  if (semicolon == std::string::npos || semicolon - at > 32 ||
-      !DecodeHtmlEntity(raw.substr(at + 1, semicolon - at - 1), code)) {
-    return 0;
+  if (semicolon != std::string::npos && semicolon - at <= 32 &&
+      DecodeHtmlEntity(raw.substr(at + 1, semicolon - at - 1), code)) {
+    return semicolon + 1 - at;
   }
-  return semicolon + 1 - at;
+  const size_t length = BareHtmlReferenceAt(raw, at, attribute, code);
+  bare = length != 0;
+  return length;
 }
+
+// Past this many objects a paragraph's further objects join its last one
+// (SCharFormat's anchors), where a reference kept as written would be
+// written beside its character.
+constexpr int32_t kLastKeptReference = 9998;
 
 }  // namespace
 
@@ -343,7 +354,8 @@ std::string CHtmlReader::AttributeText(const std::string& value) const {
     if (c == '&') {
       // An attribute's text has no raw bytes to fall back on: a reference to
       // no character stays as it was written.
-      length = ReferenceAt(value, i, code);
+      bool bare = false;
+      length = ReferenceAt(value, i, true, code, bare);
       if (length == 0 || code >= 0x110000 || code == 0) {
         length = 1;
         code = '&';
@@ -499,6 +511,19 @@ void CHtmlReader::Character(uint32_t code, const char* raw, size_t rawLength) {
   for (const char part : bytes) Emit(part, format_);
 }
 
+// A reference written without its semicolon is its character in the text
+// and, as written, an object right behind it, which the writer puts in the
+// character's place where the translation left the character there (a
+// page comes back as it was). A character kept as it stood, a space among
+// them, is its object already.
+void CHtmlReader::KeepAsWritten(uint32_t code, const std::string& raw) {
+  if (!paragraph_ || !foreign_.empty() || IsUnicodeSpace(code) || code == '\n' || code == '\r' ||
+      objects_ >= kLastKeptReference) {
+    return;
+  }
+  AddObject(raw);
+}
+
 // In a pre element blanks count and a line end is a line break.
 void CHtmlReader::PreformattedCharacter(uint32_t code, const char* raw, size_t rawLength) {
   if (code == '\n' || code == '\r') {
@@ -536,8 +561,9 @@ void CHtmlReader::TextToken(const SHtmlToken& token) {
     const uint8_t c = static_cast<uint8_t>(raw[i]);
     size_t length = 1;
     uint32_t code = c;
+    bool bare = false;
     if (c == '&') {
-      length = ReferenceAt(raw, i, code);
+      length = ReferenceAt(raw, i, false, code, bare);
       if (length == 0) {
         length = 1;
         code = '&';
@@ -547,10 +573,12 @@ void CHtmlReader::TextToken(const SHtmlToken& token) {
     }
     if (preformatted_ > 0) {
       PreformattedCharacter(code, raw.data() + i, length);
+      if (bare) KeepAsWritten(code, raw.substr(i, length));
     } else if (length == 1 && c < 0x80 && IsHtmlBlank(static_cast<char>(c))) {
       Blank(raw.data() + i, length);
     } else {
       Character(code, raw.data() + i, length);
+      if (bare) KeepAsWritten(code, raw.substr(i, length));
       i += length;
       if (preformatted_ == 0 && paragraph_ && sentIsCurrent_ && !pendingBreak_ && foreign_.empty()) {
         i = TakePlainText(raw, i);

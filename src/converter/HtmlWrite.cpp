@@ -32,6 +32,8 @@ bool IsHtmlSpace(const std::string& markup, bool utf8, const SCodePage& page) {
   uint32_t code = 0;
   if (markup.size() > 2 && markup.front() == '&' && markup.back() == ';') {
     if (!DecodeHtmlEntity(markup.substr(1, markup.size() - 2), code)) return false;
+  } else if (!markup.empty() && markup.front() == '&') {
+    if (BareHtmlReferenceAt(markup, 0, false, code) != markup.size()) return false;
   } else if (!utf8) {
     if (markup.size() != 1) return false;
     code = PageToUnicode(page, static_cast<uint8_t>(markup[0]));
@@ -136,6 +138,8 @@ class CHtmlWriter final : public IDocumentEvents {
   void WriteObject(SHtmlObject& object);
   // Both.
   void Escaped(uint32_t codePoint, bool attribute);
+  // The bytes Escaped writes for the character.
+  std::string EscapedForm(uint32_t codePoint, bool attribute) const;
   void EscapedText(const char* bytes, size_t length, bool attribute);
   std::string Language(const std::string& markup) const {
     return RewriteHtmlLanguage(markup, sourceLanguage_, targetLanguage_);
@@ -187,54 +191,80 @@ class CHtmlWriter final : public IDocumentEvents {
 // ---- Both ---------------------------------------------------------------------
 
 void CHtmlWriter::Escaped(uint32_t c, bool attribute) {
+  if (c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"') {
+    Out(static_cast<char>(c));
+    return;
+  }
+  Out(EscapedForm(c, attribute));
+}
+
+std::string CHtmlWriter::EscapedForm(uint32_t c, bool attribute) const {
   switch (c) {
     case '&':
-      Out("&amp;");
-      return;
+      return "&amp;";
     case '<':
-      Out("&lt;");
-      return;
+      return "&lt;";
     case '>':
-      Out("&gt;");
-      return;
+      return "&gt;";
     case '"':
-      Out(attribute ? "&quot;" : "\"");
-      return;
+      return attribute ? "&quot;" : "\"";
     case 0xA0:
-      Out("&nbsp;");
-      return;
-    default: {
-      if (c < 0x80) {
-        Out(static_cast<char>(c));
-        return;
+      return "&nbsp;";
+    default:
+      break;
+  }
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  const int byte = utf8_ ? -1 : UnicodeToPage(*page_, c);
+  if (byte >= 0) return std::string(1, static_cast<char>(byte));
+  // A page in a single-byte code page holds what it lacks as a reference.
+  if (!utf8_) return "&#" + std::to_string(c) + ";";
+  std::string encoded;
+  AppendUtf8(c, encoded);
+  return encoded;
+}
+
+namespace {
+
+// The character that ends a run's bytes (a code or one byte), and where it
+// begins.
+uint32_t LastCharacter(const char* bytes, size_t length, size_t& start) {
+  if (bytes[length - 1] == kCodeMark && length >= 3) {
+    for (size_t at = length - 1; at-- > 0;) {
+      if (bytes[at] != kCodeMark) continue;
+      uint32_t code = 0;
+      if (ReadCharacterCode(bytes + at, length - at, code) == length - at) {
+        start = at;
+        return code;
       }
-      const int byte = utf8_ ? -1 : UnicodeToPage(*page_, c);
-      if (byte >= 0) {
-        Out(static_cast<char>(byte));
-        return;
-      }
-      // A page in a single-byte code page holds what it lacks as a
-      // reference.
-      if (!utf8_) {
-        Out("&#" + std::to_string(c) + ";");
-        return;
-      }
-      std::string encoded;
-      AppendUtf8(c, encoded);
-      Out(encoded);
+      break;
     }
   }
+  start = length - 1;
+  return Cp1252ToUnicode(static_cast<uint8_t>(bytes[length - 1]));
 }
+
+}  // namespace
 
 void CHtmlWriter::EscapedText(const char* bytes, size_t length, bool attribute) {
   bool hold = false;
+  // A carried run's last character, held back: a reference written
+  // without its semicolon may follow to take its place.
+  bool holdLast = false;
+  uint32_t last = 0;
   if (!attribute && length > 0) {
     if (blankNeeded_ && bytes[0] != ' ') Out(' ');
     blankNeeded_ = false;
     wroteText_ = true;
     lastBlank_ = bytes[length - 1] == ' ';
     hold = carried_ && lastBlank_;
-    if (hold) --length;
+    if (hold) {
+      --length;
+    } else if (carried_) {
+      size_t start = 0;
+      last = LastCharacter(bytes, length, start);
+      holdLast = last != 0;
+      if (holdLast) length = start;
+    }
   }
   static constexpr CByteSet kEscaped("&<>\"", 4, true);
   size_t start = 0;
@@ -249,6 +279,7 @@ void CHtmlWriter::EscapedText(const char* bytes, size_t length, bool attribute) 
   }
   Out(bytes + start, length - start);
   if (hold) output_.HoldBlank();
+  if (holdLast) output_.Hold(last, EscapedForm(last, false));
 }
 
 void CHtmlWriter::BeginParagraph(int32_t style) {
@@ -439,6 +470,19 @@ void CHtmlWriter::EnterContext(const SCharFormat& format) {
 }
 
 void CHtmlWriter::WriteObject(SHtmlObject& object) {
+  uint32_t code = 0;
+  if (object.markup.size() > 1 && object.markup.front() == '&' && object.markup.back() != ';' &&
+      BareHtmlReferenceAt(object.markup, 0, false, code) == object.markup.size() && !IsUnicodeSpace(code)) {
+    // A reference written without its semicolon, which stands for its
+    // character right before it: where the text still has the character
+    // there, the page gets it back as it was written; elsewhere the
+    // character is the text's, written as any other.
+    if (output_.Holds(code)) {
+      output_.DropHeld();
+      Out(object.markup);
+    }
+    return;
+  }
   if (IsHtmlSpace(object.markup, utf8_, *page_)) {
     // A space of its own kind stands for the blank before it.
     output_.DropBlank();

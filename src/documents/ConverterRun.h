@@ -23,6 +23,7 @@ enum : int32_t {
   kConverterTargetUnwritable = 566,  // no file can be made beside the target
   kConverterDiskFull = 567,          // a file could not be written: its disk is full
   kConverterTargetLoop = 568,        // the target is a loop of symbolic links
+  kConverterTargetNotPermitted = 569,  // the target is a file the process may not write
 };
 
 // The converter's own result for an output whose disk is full; the run

@@ -10,7 +10,6 @@
 #include "documents/mdf/MdfSink.h"
 #include "documents/mdf/MdfStatus.h"
 #include "documents/store/TempNames.h"
-#include "platform/DirectorySearch.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 
@@ -30,31 +29,6 @@ constexpr size_t kMaxPartEnding = 16;
 // What the archive writer adds to a name for its own file beside it.
 constexpr size_t kArchiveSuffix = 7;
 
-// Removes the files "<stem><process>-<k><ending>" whose process no longer
-// runs: what runs that were killed left beside their targets.
-void ClearAbandonedParts(const std::string& stem, const std::string& ending) {
-  const size_t slash = stem.rfind('/');
-  const std::string directory = slash == std::string::npos ? std::string() : stem.substr(0, slash + 1);
-  CDirectorySearch search;
-  std::string name;
-  for (bool found = search.Start(FromNativePath(stem) + "*", name); found; found = search.Next(name)) {
-    const std::string path = directory + NativeSpelling(name);
-    if (path.size() <= stem.size() + ending.size() || path.compare(0, stem.size(), stem) != 0 ||
-        path.compare(path.size() - ending.size(), ending.size(), ending) != 0) {
-      continue;
-    }
-    const std::string middle = path.substr(stem.size(), path.size() - stem.size() - ending.size());
-    const size_t dash = middle.find('-');
-    if (dash == 0 || dash == std::string::npos || dash > 10 ||
-        middle.find_first_not_of("0123456789") != dash ||
-        middle.find_first_not_of("0123456789", dash + 1) != std::string::npos || dash + 1 == middle.size()) {
-      continue;
-    }
-    const uint32_t process = static_cast<uint32_t>(std::stoull(middle.substr(0, dash)));
-    if (!PlatformProcessRuns(process) && PlatformPathFacts(path).kind == kPathFile) (void)PlatformRemoveFile(path);
-  }
-}
-
 // Follows the target's symbolic links, as a copy onto it would, to the
 // file that is to be replaced (or made: a link to a file yet to be made
 // stops the canonical path at the link). False for links that never end.
@@ -73,7 +47,8 @@ bool FollowLinks(const std::string& target, std::string& resolved) {
 // The name of the file beside a target: ".<leaf>.part<process>-<k><ending>",
 // hidden, ending as the target does, which is how the converter learns the
 // format to write (without it, it writes the document's own), and naming
-// its process, so that what a killed run left is known as such. Any name
+// its process, which the record of the tie to the document's work
+// directory checks (TempNames.h). Any name
 // the system takes as a target gives one it takes too, with room for the
 // name the archive writer gives its own file beside it ("<name>.XXXXXX"):
 // a long leaf is cut (at a character's start), a long ending dropped.
@@ -158,6 +133,13 @@ bool CMdfDocument::ReserveTarget(const CRefString& targetPath) {
     ConverterFailed(kConverterTargetLoop);
     return false;
   }
+  // A file that is there is replaced only by whom it lets write it, as a
+  // copy onto it would be: the rename that puts the translation in its
+  // place asks the directory only.
+  if (kind != kPathMissing && PlatformWriteAccess(through ? target : resolved) != kWriteAllowed) {
+    ConverterFailed(kConverterTargetNotPermitted);
+    return false;
+  }
   const size_t slash = resolved.rfind('/');
   const std::string leaf = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
   std::string directory = slash == std::string::npos ? std::string() : resolved.substr(0, slash + 1);
@@ -166,7 +148,6 @@ bool CMdfDocument::ReserveTarget(const CRefString& targetPath) {
   std::string ending;
   PartName(leaf, stem, ending);
   stem = directory + stem;
-  ClearAbandonedParts(stem, ending);
   const std::string own = stem + std::to_string(PlatformProcessId()) + "-";
   for (int k = 0; k < kReservedNames; ++k) {
     const std::string candidate = own + std::to_string(k) + ending;
@@ -193,8 +174,9 @@ bool CMdfDocument::ReserveTarget(const CRefString& targetPath) {
 
 void CMdfDocument::ReleaseTarget() {
   if (!reserved_.empty()) {
-    (void)PlatformRemoveFile(reserved_);
+    // Untied first: a tie never names a path whose file is gone.
     UntieFromPrivateTempDirectory(directory_);
+    (void)PlatformRemoveFile(reserved_);
   }
   reserved_.clear();
   reservedFor_.clear();
@@ -329,12 +311,14 @@ void CMdfDocument::Export(int32_t field, const CRefString& targetPath, const CRe
   // Again, as the converter may have made the file anew (an archive is
   // written beside and renamed).
   (void)PlatformKeepFileIdentity(reservedFor_, reserved_);
+  // Untied before the file leaves its name, so that the tie never names
+  // what may later be put under that name.
+  UntieFromPrivateTempDirectory(directory_);
   if (!PlatformRenameFile(reserved_, reservedFor_)) {
     ReleaseTarget();
     SetStatus(kDocumentWriteFailed);
     return;
   }
-  UntieFromPrivateTempDirectory(directory_);
   reserved_.clear();
   reservedFor_.clear();
 }

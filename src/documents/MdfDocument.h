@@ -20,20 +20,26 @@
 // A target that is a symbolic link is written through it (the file it
 // names is replaced, the link stays; links that loop are refused); a
 // device or a pipe is written into when the document is complete. A file
-// that is replaced keeps its permissions, owner and group (as far as the
-// process may give them): the file beside it has them from the start. The
-// name of the file beside the target holds the process's id and fits the
-// system's limit whatever the target's length; the document's work
-// directory names it, so that a later process that clears the directories
-// of killed runs removes it too, and ReserveTarget removes those that runs
-// no longer running left beside the same target.
+// that is there is replaced only when the process may write it (a
+// read-only file or another user's is refused before anything is made,
+// although the directory would take the rename); a file that is replaced
+// keeps its permissions, owner and group (as far as the process may give
+// them): the file beside it has them from the start. The name of the file
+// beside the target holds the process's id and fits the system's limit
+// whatever the target's length; the document's work directory records it
+// (its path, device and node and the node's last change) for as long as it
+// stands under that name, so that a later process that clears the
+// directories of killed runs removes it too, unless it was changed since
+// (a run killed while the converter wrote it leaves it); no file is ever
+// removed for its name alone.
 //
 // Statuses (through CRecordBufferList::TakeStatus): 1 no document file at
 // construction; 7 no document file on import or an unreadable work file; 6
 // an incomplete export; 100 a failed converter run, whose result
 // TakeConverterError answers (563 no library, 564 no entry, 565 a path too
 // long, 566 no file can be made beside the target, else the converter's
-// own; 567 a full disk, 568 a target that is a loop of symbolic links); the
+// own; 567 a full disk, 568 a target that is a loop of symbolic links, 569
+// a target the process may not write); the
 // document file's statuses (mdf/MdfStatus.h); the record
 // buffers' statuses.
 // Owns files: no copies.

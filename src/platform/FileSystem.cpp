@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -181,6 +182,36 @@ bool PlatformKeepFileIdentity(const std::string& fromNativePath, const std::stri
     (void)chown(toNativePath.c_str(), static_cast<uid_t>(-1), from.st_gid);
   }
   return chmod(toNativePath.c_str(), from.st_mode & 07777) == 0;
+}
+
+EWriteAccess PlatformWriteAccess(const std::string& nativePath) {
+  if (nativePath.empty() || faccessat(AT_FDCWD, nativePath.c_str(), W_OK, AT_EACCESS) == 0) return kWriteAllowed;
+  const int reason = errno;
+  if (reason == EROFS) return kWriteReadOnlyDisk;
+  struct stat info;
+  if ((reason != EACCES && reason != EPERM) || stat(nativePath.c_str(), &info) != 0) return kWriteAllowed;
+  return info.st_uid == geteuid() ? kWriteReadOnly : kWriteOthersFile;
+}
+
+bool PlatformFileIdentity(const std::string& nativePath, std::string& identity) {
+  identity.clear();
+  struct stat info;
+  if (nativePath.empty() || lstat(nativePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // A node freed may be given to the next file made on the device: the
+  // time of the node's last change tells the two apart.
+  identity = std::to_string(static_cast<uint64_t>(info.st_dev)) + ":" +
+             std::to_string(static_cast<uint64_t>(info.st_ino)) + ":" +
+             std::to_string(static_cast<int64_t>(info.st_ctim.tv_sec)) + "." +
+             std::to_string(static_cast<int64_t>(info.st_ctim.tv_nsec));
+  return true;
+}
+
+bool PlatformDirectoryIsPrivate(const std::string& nativePath) {
+  std::string path = nativePath;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  struct stat info;
+  return !path.empty() && lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
 ECreateFileStatus PlatformCreateNewFile(const std::string& nativePath) {

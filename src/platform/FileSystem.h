@@ -72,6 +72,30 @@ enum ECopyStatus : int {
 // `from` is no regular file or the permissions could not be given.
 bool PlatformKeepFileIdentity(const std::string& fromNativePath, const std::string& toNativePath);
 
+enum EWriteAccess : int {
+  kWriteAllowed = 0,      // the process may write the file, or nothing is there
+  kWriteReadOnly = 1,     // the process's user owns the file and has not let it be written
+  kWriteOthersFile = 2,   // another user's file the process may not write
+  kWriteReadOnlyDisk = 3,  // the file lies on a file system mounted read-only
+};
+
+// Whether the process may write what the path names (symbolic links
+// followed), as a shell's redirection onto it would find: a file that is
+// there is replaced only by whom it lets write it.
+EWriteAccess PlatformWriteAccess(const std::string& nativePath);
+
+// The device, the node and the time of the node's last change of the file
+// the path names itself (a symbolic link is not followed) as text, when it
+// is a regular file; false otherwise. The same text later shows that the
+// name still names that file, unchanged since.
+bool PlatformFileIdentity(const std::string& nativePath, std::string& identity);
+
+// True when the path names a directory itself (no symbolic link to one) of
+// the process's user that no other user may enter, as
+// PlatformMakePrivateDirectory makes it: what lies in it was put there by
+// that user's processes.
+bool PlatformDirectoryIsPrivate(const std::string& nativePath);
+
 // Makes a new, empty regular file (readable and writable as the process's
 // file mode mask allows), never touching one that is there already, even one
 // another process makes at the same moment.

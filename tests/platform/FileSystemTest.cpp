@@ -299,4 +299,76 @@ TEST_F(FileSystemTest, StandardErrorIsATerminalOnlyWhenItIsOne) {
   EXPECT_EQ(code, 0);
 }
 
+// A file's identity stays while the file keeps its name unchanged, and
+// differs for a file made anew under the name, for a changed one and for
+// what is no regular file (a link is not followed).
+TEST_F(FileSystemTest, AFilesIdentityTellsItFromAnotherUnderItsName) {
+  const std::string path = root_ + "/part.txt";
+  ASSERT_TRUE(scratch_.WriteFile("part.txt", ""));
+  std::string first;
+  std::string again;
+  ASSERT_TRUE(PlatformFileIdentity(path, first));
+  ASSERT_TRUE(PlatformFileIdentity(path, again));
+  EXPECT_EQ(again, first);
+  ASSERT_TRUE(PlatformRemoveFile(path));
+  ASSERT_TRUE(scratch_.WriteFile("part.txt", "mine"));
+  ASSERT_TRUE(PlatformFileIdentity(path, again));
+  EXPECT_NE(again, first);
+  ASSERT_TRUE(PlatformFileIdentity(path, first));
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  ASSERT_TRUE(PlatformFileIdentity(path, again));
+  EXPECT_NE(again, first) << "a change of the node";
+  std::filesystem::create_symlink(path, root_ + "/link.txt");
+  EXPECT_FALSE(PlatformFileIdentity(root_ + "/link.txt", again));
+  EXPECT_FALSE(PlatformFileIdentity(root_, again));
+  EXPECT_FALSE(PlatformFileIdentity(root_ + "/missing.txt", again));
+}
+
+// A directory made private is the user's alone; one others may enter, a
+// link to a private one and a file are not.
+TEST_F(FileSystemTest, OnlyADirectoryNoOtherUserMayEnterIsPrivate) {
+  std::string made;
+  ASSERT_TRUE(PlatformMakePrivateDirectory(root_, "own", made));
+  EXPECT_TRUE(PlatformDirectoryIsPrivate(made));
+  std::filesystem::create_symlink(made, root_ + "/link");
+  EXPECT_FALSE(PlatformDirectoryIsPrivate(root_ + "/link"));
+  ASSERT_EQ(chmod(made.c_str(), 0750), 0);
+  EXPECT_FALSE(PlatformDirectoryIsPrivate(made));
+  ASSERT_TRUE(scratch_.WriteFile("file", ""));
+  EXPECT_FALSE(PlatformDirectoryIsPrivate(root_ + "/file"));
+  EXPECT_FALSE(PlatformDirectoryIsPrivate(root_ + "/missing"));
+}
+
+// Whether a file may be written, as an ordinary user finds it: nothing
+// there and the user's own writable file may, the user's read-only file
+// and another user's (where the test runs as root and has one to give)
+// may not.
+TEST_F(FileSystemTest, WriteAccessSaysWhyAFileMayNotBeWritten) {
+  const bool root = geteuid() == 0;
+  ASSERT_TRUE(scratch_.WriteFile("own.txt", "x"));
+  ASSERT_TRUE(scratch_.WriteFile("read-only.txt", "x"));
+  ASSERT_TRUE(scratch_.WriteFile("theirs.txt", "x"));
+  ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod((root_ + "/read-only.txt").c_str(), 0444), 0);
+  if (root) {
+    for (const char* leaf : {"/own.txt", "/read-only.txt"}) {
+      ASSERT_EQ(chown((root_ + leaf).c_str(), 65534, 65534), 0);
+    }
+  }
+  const std::string base = root_;
+  CChildProcess child;
+  ASSERT_TRUE(child.Start([&](const CChildChannel&) -> int {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 20;
+    if (PlatformWriteAccess(base + "/missing.txt") != kWriteAllowed) return 1;
+    if (PlatformWriteAccess(base + "/own.txt") != kWriteAllowed) return 2;
+    if (PlatformWriteAccess(base + "/read-only.txt") != kWriteReadOnly) return 3;
+    if (root && PlatformWriteAccess(base + "/theirs.txt") != kWriteOthersFile) return 4;
+    return 0;
+  }));
+  int code = -1;
+  ASSERT_TRUE(child.Wait(10000, code));
+  if (code == 20) GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(code, 0);
+}
+
 }  // namespace

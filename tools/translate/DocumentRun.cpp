@@ -88,6 +88,21 @@ std::string ImportFailure(int32_t status) {
   }
 }
 
+// Why a file that is there may not be replaced; null when it may.
+const char* WriteRefusal(EWriteAccess access) {
+  switch (access) {
+    case kWriteReadOnly:
+      return "is read-only: no permission to write it; it is left as it was";
+    case kWriteOthersFile:
+      return "is another user's file: no permission to write it; it is left as it was";
+    case kWriteReadOnlyDisk:
+      return "lies on a file system mounted read-only; it is left as it was";
+    case kWriteAllowed:
+      break;
+  }
+  return nullptr;
+}
+
 // The link through which the input is read when its name does not say its
 // format, in a directory of the run's own; removed with the object.
 class CInputLink {
@@ -208,6 +223,11 @@ int CheckDocumentRequest(SDocumentRequest& request) {
     return Refuse(kDocumentExitOutputLost, "the output's directory \"" + DirectoryOf(request.output) +
                                                "\" does not exist");
   }
+  // A file that is there is replaced only by whom it lets write it, as a
+  // redirection or a copy onto it would be.
+  if (const char* reason = WriteRefusal(PlatformWriteAccess(request.output)); reason != nullptr) {
+    return Refuse(kDocumentExitOutputNotPermitted, "the output \"" + request.output + "\" " + reason);
+  }
   return kDocumentExitDone;
 }
 
@@ -232,6 +252,12 @@ int TranslateDocument(CTranslationEngine& engine, int32_t session, const SDocume
     }
     if (status == kConverterTargetUnwritable) {
       return Refuse(kDocumentExitOutputLost, "no file can be written in the directory of \"" + request.output + "\"");
+    }
+    if (status == kConverterTargetNotPermitted) {
+      const char* reason = WriteRefusal(PlatformWriteAccess(request.output));
+      return Refuse(kDocumentExitOutputNotPermitted,
+                    "the output \"" + request.output + "\" " +
+                        (reason != nullptr ? reason : "may not be written; it is left as it was"));
     }
     if (status == kConverterTargetLoop) {
       return Refuse(kDocumentExitOutputLost, "the output \"" + request.output +

@@ -8,7 +8,10 @@
 // document's format. An input whose ending does not say the format is read
 // through a link whose name does, in a directory of the run's own. The
 // output's directory is checked before anything is translated, and an
-// output that is a loop of symbolic links refused; the engine writes the
+// output that is a loop of symbolic links refused, and so is an output
+// that is a file the user may not write (read-only, another user's, on a
+// read-only file system), which the rename would replace all the same and
+// give to the user; the engine writes the
 // output beside it under a name of its own and renames it into place at
 // the end, so a failed run leaves no half document and never touches a
 // file that was there before (a file it replaces keeps its permissions and
@@ -64,5 +67,6 @@ enum : int {
   kDocumentExitUsage = 2,
   kDocumentExitOutputLost = 4,
   kDocumentExitInputUnreadable = 5,
+  kDocumentExitOutputNotPermitted = 6,
   kDocumentExitStopped = 128,
 };

@@ -114,7 +114,8 @@ constexpr const char* kHelp =
     "no half document and never touches a file that was there; a file it replaces\n"
     "keeps its permissions and owner. An output that is the input's own file under\n"
     "any name is refused, and so is a loop of links; a link is written through, a\n"
-    "device or a pipe (/dev/stdout) written into.\n"
+    "device or a pipe (/dev/stdout) written into. A file you may not write\n"
+    "(read-only, or another user's) is not replaced.\n"
     "Documents of more than a few pages report their progress on standard error.\n"
     "\n"
     "Exit codes:\n"
@@ -124,7 +125,8 @@ constexpr const char* kHelp =
     "  2  usage\n"
     "  3  the direction is not installed\n"
     "  4  the output could not be written\n"
-    "  5  the input could not be read as a document of its format\n";
+    "  5  the input could not be read as a document of its format\n"
+    "  6  the output is a file you may not write (it is left as it was)\n";
 
 enum : int {
   kExitDone = 0,

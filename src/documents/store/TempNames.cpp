@@ -1,12 +1,17 @@
 #include "documents/store/TempNames.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
+#include "base/core/NeverDestroyed.h"
 #include "base/files/FileRoles.h"
 #include "platform/DirectorySearch.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
+#include "platform/RangeLock.h"
 
 namespace {
 
@@ -40,23 +45,83 @@ uint32_t ProcessOfDirectory(const std::string& name) {
   return process <= UINT32_MAX ? static_cast<uint32_t>(process) : 0;
 }
 
-// The link in a private directory that names the file tied to it.
-constexpr const char* kTieName = "tied";
+// The file in a private directory whose lock its process holds for as
+// long as the directory is in use: the lock goes with the process however
+// it ends, so a directory whose lock can be taken is one a run left.
+constexpr const char* kHeldName = "held";
 
-// Removes the file the directory's tie names, when its name holds the
-// process's id as a tied file's name does.
+// The locks of this process's private directories, by directory.
+struct SHeldDirectories {
+  std::mutex mutex;
+  std::map<std::string, std::unique_ptr<CRangeLockFile>> locks;
+};
+CNeverDestroyed<SHeldDirectories> gHeld;
+
+void HoldDirectory(const std::string& nativeDirectory) {
+  auto lock = std::make_unique<CRangeLockFile>();
+  if (lock->Open(FromNativePath(nativeDirectory + kHeldName)) != kRangeLockOk || lock->Lock(0, 1) != kRangeLockOk) {
+    // Without its lock the directory is no record a later process would
+    // clear: it stays should the process be killed.
+    (void)PlatformRemoveFile(nativeDirectory + kHeldName);
+    return;
+  }
+  const std::lock_guard<std::mutex> guard(gHeld->mutex);
+  gHeld->locks[nativeDirectory] = std::move(lock);
+}
+
+void ReleaseDirectory(const std::string& nativeDirectory) {
+  std::unique_ptr<CRangeLockFile> lock;
+  {
+    const std::lock_guard<std::mutex> guard(gHeld->mutex);
+    const auto found = gHeld->locks.find(nativeDirectory);
+    if (found == gHeld->locks.end()) return;
+    lock = std::move(found->second);
+    gHeld->locks.erase(found);
+  }
+  // The file goes first: a process that looks in between finds no lock
+  // file and takes the directory for in use while this process runs.
+  (void)PlatformRemoveFile(nativeDirectory + kHeldName);
+  lock.reset();
+}
+
+// Whether the private directory was left by a run that ended: it holds
+// its lock file, and the lock is free (and then taken into `lock`, so that
+// no other process clears it at the same time). A directory without the
+// file is no record of this program's and stays.
+bool IsAbandoned(const std::string& directory, CRangeLockFile& lock) {
+  if (PlatformPathFacts(directory + kHeldName).kind != kPathFile) return false;
+  return lock.Open(FromNativePath(directory + kHeldName)) == kRangeLockOk && lock.Lock(0, 1) == kRangeLockOk;
+}
+
+// The links in a private directory that record the file tied to it: its
+// path, and its identity when it was tied (PlatformFileIdentity).
+constexpr const char* kTieName = "tied";
+constexpr const char* kTieIdentityName = "tied-file";
+
+// Removes the file the directory's tie names, when it is still the file
+// that was tied, unchanged, and its name holds the
+// process's id as a tied file's name does: a file that was put under that
+// name later, by whomever, stays.
 void RemoveTiedFile(const std::string& directory, uint32_t process) {
   std::string tied;
-  if (!PlatformReadSymbolicLink(directory + kTieName, tied) || tied.empty() || tied.front() != '/') return;
+  std::string identity;
+  std::string now;
+  if (!PlatformReadSymbolicLink(directory + kTieName, tied) || tied.empty() || tied.front() != '/' ||
+      !PlatformReadSymbolicLink(directory + kTieIdentityName, identity) || !PlatformFileIdentity(tied, now) ||
+      now != identity) {
+    return;
+  }
   const std::string leaf = tied.substr(tied.rfind('/') + 1);
   const std::string mark = std::to_string(process) + "-";
   const size_t at = leaf.find(mark);
   const bool owned = at != std::string::npos && (at == 0 || leaf[at - 1] < '0' || leaf[at - 1] > '9');
-  if (owned && PlatformPathFacts(tied).kind == kPathFile) (void)PlatformRemoveFile(tied);
+  if (owned) (void)PlatformRemoveFile(tied);
 }
 
 // Removes the private directories (and the files in them, and the files
-// tied to them) of processes that no longer run.
+// tied to them) of runs that ended: only a directory of this user's that
+// no one else may enter, named as a private directory is and holding the
+// lock file of one, is a record this program made.
 void ClearAbandonedDirectories(const std::string& nativeParent) {
   std::string parent = nativeParent;
   if (parent.empty()) return;
@@ -66,15 +131,18 @@ void ClearAbandonedDirectories(const std::string& nativeParent) {
   for (bool found = search.Start(FromNativePath(parent) + kDirectoryPrefix + "*", name); found;
        found = search.Next(name)) {
     const uint32_t process = ProcessOfDirectory(name);
-    if (process == 0 || PlatformProcessRuns(process)) continue;
+    if (process == 0 || process == PlatformProcessId()) continue;
     const std::string directory = parent + NativeSpelling(name) + "/";
-    if (PlatformPathFacts(directory).kind != kPathDirectory) continue;
+    if (!PlatformDirectoryIsPrivate(directory)) continue;
+    CRangeLockFile lock;
+    if (!IsAbandoned(directory, lock)) continue;
     RemoveTiedFile(directory, process);
     CDirectorySearch files;
     std::string file;
     for (bool more = files.Start(FromNativePath(directory) + "*", file); more; more = files.Next(file)) {
       (void)PlatformRemoveFile(directory + NativeSpelling(file));
     }
+    lock.Close();
     (void)PlatformRemoveEmptyDirectory(directory);
   }
 }
@@ -117,22 +185,33 @@ CRefString MakePrivateTempDirectory() {
   (void)cleared;
   const std::string prefix = kDirectoryPrefix + std::to_string(PlatformProcessId()) + "-";
   if (!PlatformMakePrivateDirectory(native, prefix, made)) return CRefString();
+  HoldDirectory(made);
   return CRefString(FromNativePath(made).c_str());
 }
 
 void RemovePrivateTempDirectory(const CRefString& directory) {
   if (directory.IsEmpty()) return;
-  (void)PlatformRemoveEmptyDirectory(ToNativePath(std::string(directory.GetText(), directory.GetLength())));
+  const std::string native = ToNativePath(std::string(directory.GetText(), directory.GetLength()));
+  ReleaseDirectory(native);
+  (void)PlatformRemoveEmptyDirectory(native);
 }
 
 bool TieToPrivateTempDirectory(const CRefString& directory, const std::string& nativeFile) {
-  if (directory.IsEmpty() || nativeFile.empty() || nativeFile.front() != '/') return false;
-  const std::string link = ToNativePath(std::string(directory.GetText(), directory.GetLength())) + kTieName;
-  (void)PlatformRemoveFile(link);
-  return PlatformMakeSymbolicLink(nativeFile, link);
+  UntieFromPrivateTempDirectory(directory);
+  std::string identity;
+  if (directory.IsEmpty() || nativeFile.empty() || nativeFile.front() != '/' ||
+      !PlatformFileIdentity(nativeFile, identity)) {
+    return false;
+  }
+  const std::string native = ToNativePath(std::string(directory.GetText(), directory.GetLength()));
+  // The identity first: a tie is whole once its path is there.
+  return PlatformMakeSymbolicLink(identity, native + kTieIdentityName) &&
+         PlatformMakeSymbolicLink(nativeFile, native + kTieName);
 }
 
 void UntieFromPrivateTempDirectory(const CRefString& directory) {
   if (directory.IsEmpty()) return;
-  (void)PlatformRemoveFile(ToNativePath(std::string(directory.GetText(), directory.GetLength())) + kTieName);
+  const std::string native = ToNativePath(std::string(directory.GetText(), directory.GetLength()));
+  (void)PlatformRemoveFile(native + kTieName);
+  (void)PlatformRemoveFile(native + kTieIdentityName);
 }

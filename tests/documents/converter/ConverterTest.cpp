@@ -610,4 +610,71 @@ TEST_F(ConverterTest, FormatsWithoutEndingsComeFromTheDocument) {
   EXPECT_NE(bytes.find("<dt0s\"o\"v+00000003>"), std::string::npos) << bytes;
 }
 
+// The text of an MDF body without its elements, its escapes ("\060")
+// read as their bytes.
+std::string BodyText(const std::string& body) {
+  std::string text;
+  for (size_t at = 0; at < body.size();) {
+    if (body[at] == '<') {
+      const size_t close = body.find('>', at);
+      at = close == std::string::npos ? body.size() : close + 1;
+    } else if (body[at] == '\\' && at + 3 < body.size()) {
+      text += static_cast<char>(std::stoi(body.substr(at + 1, 3)) % 256);
+      at += 4;
+    } else {
+      text += body[at++];
+    }
+  }
+  return text;
+}
+
+// References written without their semicolon are read as browsers read
+// them: HTML's legacy names (the longest one the text begins with) and
+// numbers are their characters in the text, none of them an '&' of its
+// own; an attribute's "&name" before a letter, a digit or '=' is text.
+// The page comes back byte for byte; where the translation changed the
+// character, it is written as any other.
+TEST_F(ConverterTest, ReferencesWithoutTheirSemicolonAreTheirCharacters) {
+  const struct {
+    const char* name;
+    std::string page;
+    std::string text;  // the MDF body's text (a pre element's is its markup)
+  } cases[] = {
+      {"copy", "<p>&copy 2024 Acme, &reg and &COPY.</p>\n", "\xA9 2024 Acme, \xAE and \xA9."},
+      {"markup", "<p>Tom &amp Jerry: a &lt 5 &gt 3, &quotq&quot.</p>\n", "Tom & Jerry: a < 5 > 3, \"q\"."},
+      {"letters", "<p>Un caf&eacute au lait, gro&szlig und sch&oumln.</p>\n",
+       "Un caf\xE9 au lait, gro\xDF und sch\xF6n."},
+      {"longest", "<p>&notit; &ampx &copyright</p>\n", "\xACit; &x \xA9right"},
+      {"numbers", "<p>&#169 2024, &#xE9t&#233 and Wroc&#322aw</p>\n", ""},
+      {"space", "<p>10&nbspkm, <b>&frac12 cup</b></p>\n", "10 km, \xBD cup"},
+      {"pre", "<pre>if (a &lt 5 &amp&amp b)\n  x = &copy</pre>\n", ""},
+      {"attribute", "<p><a href=\"x?a=1&copy=2&amp;b=3\" title=\"&copy 2024\">the &amp link</a></p>\n",
+       "the & link"},
+      {"windows-1252", "<p>caf&eacute &amp cr\xE8me &copy 2024</p>\n", "caf\xE9 & cr\xE8me \xA9 2024"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string mdf = Import(std::string(c.name) + ".html", c.page);
+    const std::string text = BodyText(Body(mdf));
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    EXPECT_EQ(text.find("&amp"), std::string::npos) << text;
+    EXPECT_EQ(Export(mdf, std::string(c.name) + "-back.html"), c.page);
+  }
+  // Numbers: the characters, one Windows-1252 lacks as its code.
+  std::string word = "Wroc";
+  mdfconv::AppendCharacterCode(0x142, word);
+  const std::string numbers = BodyText(Body(Import("numbers2.html", cases[4].page)));
+  EXPECT_NE(numbers.find("\xA9 2024, \xE9t\xE9 and " + word + "aw"), std::string::npos) << numbers;
+  // An attribute's text (an image's alt text) reads them as browsers do.
+  const std::string alt = Import("alt.html", "<p><img src=\"a.png\" alt=\"&copy 2024 &copy=1 &ampx &amp\"> x</p>\n");
+  EXPECT_NE(alt.find("\xA9 2024 &copy=1 &ampx &"), std::string::npos) << alt;
+  // A translation that changed the words: the character it left in its
+  // place comes back as written, a changed one as the page writes any.
+  std::string changed = Import("changed.html", "<p>Un caf&eacute, &copy Acme</p>\n");
+  const size_t word1 = changed.find("caf\xE9");
+  ASSERT_NE(word1, std::string::npos) << changed;
+  changed.replace(word1, 4, "CAF\xC9");
+  EXPECT_EQ(Export(changed, "changed-back.html"), "<p>Un CAF\xC3\x89, &copy Acme</p>\n");
+}
+
 }  // namespace converter_test

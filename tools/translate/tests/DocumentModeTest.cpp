@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "converter/ZipXml.h"
+#include "support/ChildOutcome.h"
 #include "support/DocumentOracle.h"
 #include "support/OfficeFixtures.h"
 #include "support/RichDocuments.h"
@@ -84,12 +85,12 @@ class DocumentModeTest : public ::testing::Test {
     return child;
   }
   // Waits (with a deadline) until the file beside the output shows that
-  // the run has begun its work.
+  // the run has begun its work, and its work directory records that file.
   bool WaitUntilBegun(pid_t child) {
     const std::string part = ".long-es.txt.part" + std::to_string(child) + "-";
     auto begun = [&] {
       for (const std::string& leaf : Leaves()) {
-        if (leaf.starts_with(part)) return true;
+        if (leaf.starts_with(part)) return RecordsItsFile(child);
       }
       return false;
     };
@@ -99,16 +100,38 @@ class DocumentModeTest : public ::testing::Test {
     }
     return begun();
   }
+  static std::filesystem::path TemporaryFolder() {
+    const char* temporary = std::getenv("TMPDIR");
+    return temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
+  }
   // How many work directories of the process are in the temporary folder.
   static int WorkDirectoriesOf(pid_t process) {
-    const char* temporary = std::getenv("TMPDIR");
-    const std::filesystem::path folder = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
     const std::string own = "mdf" + std::to_string(process) + "-";
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(TemporaryFolder())) {
       if (entry.path().filename().string().starts_with(own)) ++count;
     }
     return count;
+  }
+  // Whether a work directory of the process records the file beside its
+  // output (the link "tied" in it is made once that file is there).
+  static bool RecordsItsFile(pid_t process) {
+    const std::string own = "mdf" + std::to_string(process) + "-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(TemporaryFolder(), error)) {
+      if (entry.path().filename().string().starts_with(own) &&
+          std::filesystem::is_symlink(entry.path() / "tied", error)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  // The id of a process that ran and has ended (and was reaped).
+  static pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    if (child > 0) (void)waitpid(child, nullptr, 0);
+    return child;
   }
 
   // The text member of an office document in the scratch directory.
@@ -803,6 +826,138 @@ TEST_F(DocumentModeTest, AFullDiskIsNamed) {
   EXPECT_EQ(WEXITSTATUS(std::system(full.c_str())), 4);
   EXPECT_NE(records_.ReadFile("errors").find("the disk of the temporary directory is full"), std::string::npos)
       << records_.ReadFile("errors");
+}
+
+// A file beside the output named as the file a run writes first, by a
+// run that has ended, is the user's: no run removes it for its name, nor
+// for a link naming it in a folder of the user's named as a work
+// directory is.
+TEST_F(DocumentModeTest, AUsersFileNamedAsAPartFileStays) {
+  const pid_t ended = EndedProcess();
+  ASSERT_GT(ended, 0);
+  const std::string stamp = std::to_string(ended);
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", "The house is white.\n"));
+  const std::vector<std::string> users = {".out.txt.part" + stamp + "-0.txt", ".out.txt.part" + stamp + "-1.txt",
+                                          ".out.txt.part99999-0.txt"};
+  for (const std::string& leaf : users) ASSERT_TRUE(scratch_.WriteFile(leaf, "mine"));
+  const std::filesystem::path folder = TemporaryFolder() / ("mdf" + stamp + "-theirs");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  std::filesystem::create_symlink(scratch_.FilePath(users[1]), folder / "tied");
+  struct SRemove {
+    std::filesystem::path path;
+    ~SRemove() {
+      std::error_code error;
+      std::filesystem::remove_all(path, error);
+    }
+  } remove{folder};
+  EXPECT_EQ(Translate({"in.txt", "out.txt"}), 0) << errors_;
+  EXPECT_EQ(scratch_.ReadFile("out.txt"), "La casa es blanca.\n");
+  for (const std::string& leaf : users) EXPECT_EQ(scratch_.ReadFile(leaf), "mine") << leaf;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "tied"));
+}
+
+// A file the user put in the place of what a killed run left, under its
+// name, is the user's: the next run clears the killed run's work
+// directories and leaves the file.
+TEST_F(DocumentModeTest, AFileInTheNameAKilledRunLeftIsTheUsers) {
+  const pid_t child = StartLongRun();
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(WaitUntilBegun(child)) << "the run never began";
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  std::string part;
+  for (const std::string& leaf : Leaves()) {
+    if (leaf.starts_with(".long-es.txt.part")) part = leaf;
+  }
+  ASSERT_FALSE(part.empty()) << "the killed run left its file beside the output";
+  std::filesystem::remove(scratch_.FilePath(part));
+  ASSERT_TRUE(scratch_.WriteFile(part, "mine"));
+  ASSERT_TRUE(scratch_.WriteFile("short.txt", "The house is white.\n"));
+  EXPECT_EQ(Translate({"short.txt", "short-es.txt"}), 0) << errors_;
+  EXPECT_EQ(scratch_.ReadFile(part), "mine");
+  EXPECT_EQ(WorkDirectoriesOf(child), 0);
+}
+
+// An output that is a file the user may not write is refused before
+// anything is translated, with the reason, and left as it was, as a shell's
+// redirection onto it would be: another user's file in a folder open to
+// all (with and without the sticky bit), the user's own read-only file. A
+// file the user may write is replaced. The run is an ordinary user's.
+TEST_F(DocumentModeTest, AFileTheUserMayNotWriteIsNotReplaced) {
+  namespace fs = std::filesystem;
+  const bool root = geteuid() == 0;
+  // The ordinary user root's children become (ChildOutcome.h).
+  const uid_t user = root ? 65534 : geteuid();
+  const gid_t group = root ? 65534 : getegid();
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", "The house is white.\n"));
+  ASSERT_TRUE(scratch_.MakeDirectory("open"));
+  ASSERT_TRUE(scratch_.MakeDirectory("sticky"));
+  std::error_code error;
+  for (const fs::path& folder : {scratch_.Path(), records_.Path(), scratch_.FilePath("open")}) {
+    fs::permissions(folder, fs::perms::all, error);
+  }
+  fs::permissions(scratch_.FilePath("sticky"), fs::perms::all | fs::perms::sticky_bit, error);
+  ASSERT_FALSE(error) << error.message();
+  struct SCase {
+    const char* output;
+    bool others;  // another user's file (the test's own, when it runs as root)
+    mode_t mode;
+    int exitCode;
+    const char* said;
+  };
+  const std::vector<SCase> cases = {
+      {"open/theirs.txt", true, 0644, 6, "is another user's file: no permission to write it"},
+      {"sticky/theirs.txt", true, 0644, 6, "is another user's file: no permission to write it"},
+      {"open/mine.txt", false, 0444, 6, "is read-only: no permission to write it"},
+      {"sticky/mine.txt", false, 0644, 0, ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.output);
+    if (c.others && !root) continue;
+    const std::string path = scratch_.FilePathText(c.output);
+    ASSERT_TRUE(scratch_.WriteFile(c.output, "what was there"));
+    if (!c.others) {
+      ASSERT_EQ(chown(path.c_str(), user, group), 0);
+    }
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    int code = -1;
+    CChildProcess child;
+    ASSERT_TRUE(child.Start([&](const CChildChannel&) -> int {
+      if (!RunAsOrdinaryUser()) return kChildNoUser;
+      // The installation must be the ordinary user's to read.
+      if (access(WB_CORE_INSTALLATION, R_OK | X_OK) != 0) return kChildNoUser;
+      code = Translate({"in.txt", c.output});
+      return code == -1 ? kChildStepFailed : kChildDone;
+    }));
+    const int outcome = ChildExitCode(child);
+    if (outcome == kChildNoUser) GTEST_SKIP() << "no ordinary user who may read the installation";
+    ASSERT_EQ(outcome, kChildDone);
+    const std::string errors = records_.ReadFile("errors");
+    EXPECT_EQ(std::atoi(records_.ReadFile("code").c_str()), c.exitCode) << errors;
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(scratch_.ReadFile(c.output), "La casa es blanca.\n");
+      EXPECT_EQ(errors, "");
+    } else {
+      EXPECT_NE(errors.find("the output \"" + std::string(c.output) + "\" " + c.said), std::string::npos) << errors;
+      EXPECT_EQ(scratch_.ReadFile(c.output), "what was there");
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+    }
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+  }
+  // Nothing of the runs' stays beside the outputs.
+  EXPECT_EQ(Leaves(), (std::vector<std::string>{"in.txt", "open", "sticky"}));
+  for (const char* folder : {"open", "sticky"}) {
+    for (const auto& entry : fs::directory_iterator(scratch_.FilePath(folder))) {
+      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
+  }
 }
 
 }  // namespace
