@@ -164,6 +164,9 @@ void StoreTargetWords(const CPairSession& session, CEntrySection& root) {
     CTargetWordClass known;
     if (!chosen.chosen && FindTargetWordClass(reverse, word, category, known)) continue;
     const CTargetWordClass stored = chosen.chosen ? chosen : TargetWordClass(reverse, word, category);
+    // A word the guess gives no class inflects no better for an entry:
+    // the reverse dictionary is left alone.
+    if (!stored.chosen && (stored.pattern == 0 || stored.pattern == kNoPatternCode)) continue;
     const int32_t status =
         StoreTargetWord(reverse, word, category, stored, Trimmed(headword->GetText()));
     if (status > 0) ReportTableError(kTableKindDictionary, status);

@@ -47,6 +47,7 @@ int32_t StoreTargetWord(const CPairSession& reverse, const CRefString& word, uin
 
 // After a save of the entries under root: every translation line whose
 // word the user chose a class for, and every new or changed one whose
-// word the target language's dictionaries do not know in its class, is
-// stored in the reverse direction's user dictionary with its class.
+// word the target language's dictionaries do not know in its class and
+// the guess gives a class, is stored in the reverse direction's user
+// dictionary with its class.
 void StoreTargetWords(const CPairSession& session, CEntrySection& root);

@@ -109,9 +109,10 @@ TEST_F(TargetWordsTest, ANewTranslationsWordTakesTheTargetLanguagesClassAndInfle
   }
 }
 
-TEST_F(TargetWordsTest, AWordTheTargetLanguageKnowsKeepsItsEntry) {
-  // "Haus" is a German headword of the installation: storing a line that
-  // translates into it writes no German user dictionary.
+TEST_F(TargetWordsTest, AWordTheTargetLanguageKnowsOrNoClassFitsKeepsTheReverseDictionaryAsItIs) {
+  // "Haus" is a German headword of the installation, and a word of one
+  // letter takes no class: storing lines that translate into them writes
+  // no German user dictionary.
   ASSERT_NO_FATAL_FAILURE(Start(SEngineInstallationOptions().Pairs({"EG"})));
   CPairSession session = OpenPair("EG");
   ASSERT_FALSE(session.IsEmpty());
@@ -123,6 +124,7 @@ TEST_F(TargetWordsTest, AWordTheTargetLanguageKnowsKeepsItsEntry) {
 
   CEntrySection root(&session);
   AddNoun(session, root, "dwelling", 0, "Haus");
+  AddNoun(session, root, "ex", 0, "X");
   StoreTargetWords(session, root);
   std::string bytes;
   EXPECT_FALSE(Installation().ReadFile("GEUSER.CDS", bytes));
