@@ -22,6 +22,9 @@ function(wb_data_step)
   set(depends "")
   set(comment "")
   set(commands "")  # COMMAND <words> ... as add_custom_command takes them
+  # The tools run in the same locale whatever the caller's: one the system
+  # lacks made Apertium's lt-proc warn and fall back to plain ASCII.
+  set(locale ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8)
   set(wrapped "")   # the same commands for cached-step.sh
   set(first_word FALSE)
   set(mode "")
@@ -29,7 +32,7 @@ function(wb_data_step)
     if(word MATCHES "^(OUTPUT|PARTS|DEPENDS|COMMENT|COMMAND)$")
       set(mode "${word}")
       if(mode STREQUAL "COMMAND")
-        list(APPEND commands COMMAND)
+        list(APPEND commands COMMAND ${locale})
         if(wrapped)
           list(APPEND wrapped --then)
         else()
@@ -48,12 +51,14 @@ function(wb_data_step)
     elseif(mode STREQUAL "COMMENT")
       set(comment "${word}")
     elseif(mode STREQUAL "COMMAND")
-      list(APPEND commands "${word}")
       # A tool of the build is named by its program's path: add_custom_command
-      # does that for a command's first word only.
+      # does that for a command's first word only, which here is the
+      # locale's.
       if(first_word AND TARGET "${word}")
+        list(APPEND commands "$<TARGET_FILE:${word}>")
         list(APPEND wrapped "$<TARGET_FILE:${word}>")
       else()
+        list(APPEND commands "${word}")
         list(APPEND wrapped "${word}")
       endif()
       set(first_word FALSE)

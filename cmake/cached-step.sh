@@ -41,6 +41,11 @@ fi
 shift
 commands=("$@")
 
+# The tools run in the same locale whatever the caller's: one the system
+# lacks made Apertium's lt-proc warn and fall back to plain ASCII. (The
+# build without the cache gives its commands the same.)
+export LC_ALL=C.UTF-8
+
 # Runs the commands, split at each --then.
 run_commands() {
   local command=()

@@ -212,6 +212,18 @@ class CTranslationEngine final : public CExtendedEngineInterface, public IMdfKno
   CWideString GenerateFormFromTables(int32_t session, const CWordInfoHandle& reading,
                                      int32_t form, int32_t inflection);
 
+  // The gender and inflection pattern that a word of the session's source
+  // language takes when the user adds it without choosing them, as the
+  // dictionary import gives an imported word that no list names (the
+  // morphology's GuessedNounGender and GuessedInflectionClass over the
+  // ending rules): a noun of a language with genders keeps the gender
+  // request it has (1 to 4) or takes the guessed one, a word of another
+  // class keeps 0; the pattern is the class byte the workbench stores
+  // (255: none). False, with both unchanged, for a bad session, a code no
+  // word class has, or a direction without an analyser (status 12).
+  bool GuessWordClass(int32_t session, const CWideString& word, uint8_t category,
+                      int32_t& genderRequest, uint8_t& pattern);
+
   // The steps of text translation, each usable on its own.
   // The words and punctuation tokens of an 8-bit text, each with the
   // separator that stood before it (a protected stretch between the

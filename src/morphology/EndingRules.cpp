@@ -155,6 +155,34 @@ uint8_t RegularInflectionClass(int32_t language, uint8_t partOfSpeech) {
   return 0;
 }
 
+uint8_t GuessedInflectionClass(int32_t language, uint8_t partOfSpeech, uint32_t length,
+                               uint32_t words, uint8_t ruleClass) {
+  if (words != 1) return ruleClass;
+  if (length == 1) return kNoRuleClass;
+  if (ruleClass != 0 && ruleClass != kNoRuleClass) return ruleClass;
+  const uint8_t regular = RegularInflectionClass(language, partOfSpeech);
+  return regular != 0 ? regular : ruleClass;
+}
+
+uint32_t CountBlankSeparatedWords(const char* text, uint32_t length) {
+  uint32_t words = 0;
+  bool inWord = false;
+  for (uint32_t i = 0; i < length; ++i) {
+    const bool blank = text[i] == ' ';
+    if (!blank && !inWord) ++words;
+    inWord = !blank;
+  }
+  return words;
+}
+
+CAttributeSet GuessedNounGender(const CRefString& word, int32_t language,
+                                const CAttributeSet& attributes) {
+  if (language == kLanguageEnglish || attributes.HasAny(kAnyGender)) return attributes;
+  uint32_t gender = kMasculine;
+  if (!attributes.HasAny(kProper) && HasFeminineEnding(word, language)) gender = kFeminine;
+  return CAttributeSet(attributes.GetMask() | gender);
+}
+
 bool HasAttributeOfLetters(const CRefString& text, uint8_t partOfSpeech,
                            const CAttributeSet& attributes) {
   for (const SAttributeLetter* row = kAttributeLetters; row->letter != ' '; ++row) {
@@ -238,11 +266,7 @@ bool CInflectorBinding::GuessNounGenders(CWordHandle& word) const {
     if (!genderGuessed && mark != 0) continue;
     CAttributeSet attributes = reading.GetAttributes();
     if (genderGuessed && !attributes.HasAny(kAnyGender)) {
-      uint32_t gender = kMasculine;
-      if (!attributes.HasAny(kProper) && HasFeminineEnding(reading.GetEntryText(), language)) {
-        gender = kFeminine;
-      }
-      attributes = CAttributeSet(attributes.GetMask() | gender);
+      attributes = GuessedNounGender(reading.GetEntryText(), language, attributes);
       word.SetReadingAttributes(r, attributes);
     }
     if (mark != 0) continue;

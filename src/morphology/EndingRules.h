@@ -37,6 +37,29 @@ constexpr uint8_t kNoRuleClass = 255;
 // number their classes otherwise.
 uint8_t RegularInflectionClass(int32_t language, uint8_t partOfSpeech);
 
+// The class a word that no word list names takes, as the dictionary import
+// gives an imported word and the workbench a word the user adds: a single
+// word of one letter none (kNoRuleClass: it is a letter's name, a symbol
+// or a function word, and the endings of a class would read common short
+// words as its forms), else the ending rules' class `ruleClass` when one
+// fits (neither 0 nor kNoRuleClass), else the language's regular class of
+// the part of speech where it has one (an English noun no rule fits takes
+// -s rather than never inflecting); a phrase (`words` above 1) keeps the
+// ending rules' answer, its inflection belonging to one of its words.
+// `length` is the word's length in characters; a word is what stands
+// between blanks.
+uint8_t GuessedInflectionClass(int32_t language, uint8_t partOfSpeech, uint32_t length,
+                               uint32_t words, uint8_t ruleClass);
+// The number of words of the text: the runs of characters between blanks.
+uint32_t CountBlankSeparatedWords(const char* text, uint32_t length);
+
+// The attributes of a noun of the language with the gender the import
+// and the workbench give one that has none: Masculine for a proper noun,
+// else Feminine or Masculine by its ending; English nouns and nouns with
+// a gender keep the attributes as they are.
+CAttributeSet GuessedNounGender(const CRefString& word, int32_t language,
+                                const CAttributeSet& attributes);
+
 // Whether the attributes hold one of those whose letters occur anywhere in
 // the text: 'M' Masculine, 'F' Feminine, 'N' Neuter, 'Y' BothGenders, for
 // nouns only (a part of speech without letters never passes). The ending

@@ -136,10 +136,22 @@ wait_for() {
 found=""
 
 # A visible top-level window whose name matches the pattern (an extended
-# regular expression); its id in $found.
+# regular expression); its id in $found. The names are compared as the
+# window's UTF-8 name gives them, by the shell: xdotool's own --name
+# converts them into the caller's locale first, and under a locale the
+# system lacks (a caller's LANG passed over SSH) every letter outside
+# ASCII became '?' and no translated title matched.
 window_named() {
-  found="$(xdotool search --maxdepth 1 --onlyvisible --name "$1" 2> /dev/null | head -1)"
-  [ -n "$found" ]
+  local id name
+  for id in $(xdotool search --maxdepth 1 --onlyvisible --name "" 2> /dev/null); do
+    name="$(xdotool getwindowname "$id" 2> /dev/null)" || continue
+    if [[ "$name" =~ $1 ]]; then
+      found="$id"
+      return 0
+    fi
+  done
+  found=""
+  return 1
 }
 no_window_named() { ! window_named "$1"; }
 
@@ -157,9 +169,8 @@ translated_text() {
 letter=G
 box_title() { translated_text "$letter" 1301; }
 
-# The visible message box: its title is the application's (as the
-# window's UTF-8 name only, which search patterns do not match reliably,
-# so the names are compared); its id in $found.
+# The visible message box: its title is the application's (the names are
+# compared as window_named compares them); its id in $found.
 message_box() {
   local id title
   title="$(box_title)"
@@ -788,8 +799,8 @@ interface_run 4 E "Choose translator" "Dictionary German / English" \
   "Workbench Help: The inflection window" Attributes alt+h "Workbench Help: Attributes"
 cp "$repository/data/workbench/language.res" "$work/inst/language.res"
 export LC_ALL= LC_MESSAGES= LANG=es_ES.UTF-8
-interface_run 5 S "Elegir traductor" "Diccionario alem.+n / ingl.+s" \
-  "Ayuda del diccionario: La ventana del diccionario" button "alem.+n / ingl.+s Flexiones" \
-  "Ayuda del diccionario: La ventana de flexi.+n" Atributos alt+y "Ayuda del diccionario: Atributos"
+interface_run 5 S "Elegir traductor" "Diccionario alemán / inglés" \
+  "Ayuda del diccionario: La ventana del diccionario" button "alemán / inglés Flexiones" \
+  "Ayuda del diccionario: La ventana de flexión" Atributos alt+y "Ayuda del diccionario: Atributos"
 
 echo "end-to-end run passed in $(elapsed "$run_started" "$(now)") s; screenshots in $artifacts"

@@ -208,28 +208,31 @@ std::vector<std::string> CClassAssignment::VerbPrefixes(int32_t language) {
 
 uint8_t CClassAssignment::Assign(const std::string& headword, uint8_t partOfSpeech, uint32_t words,
                                  uint8_t ruleClass) {
-  const bool ruleFits = ruleClass != 0 && ruleClass != 255;
+  const bool ruleFits = ruleClass != 0 && ruleClass != kNoRuleClass;
+  const bool single = words == 1 && headword.size() != 1;
   EClassSource source = ruleFits ? EClassSource::kEndingRule : EClassSource::kNotInflected;
-  uint8_t result = ruleClass;
+  // What the lists do not name takes the guess the morphology shares with
+  // the workbench's words: one letter none, the ending rules, the regular
+  // class.
+  uint8_t result = GuessedInflectionClass(language_, partOfSpeech,
+                                          static_cast<uint32_t>(headword.size()), words, ruleClass);
+  if (result != ruleClass) {
+    source = result == kNoRuleClass ? EClassSource::kNotInflected : EClassSource::kRegular;
+  }
   if (words == 1) {
     const uint8_t prefixed =
-        partOfSpeech == kPosVerb ? FindPrefixedClass(headword) : static_cast<uint8_t>(0);
+        single && partOfSpeech == kPosVerb ? FindPrefixedClass(headword) : static_cast<uint8_t>(0);
     if (const uint8_t listed = FindListedClass(headword, partOfSpeech); listed != 0) {
       result = listed;
       source = EClassSource::kWordList;
-    } else if (headword.size() == 1) {
-      result = kNoRuleClass;
-      source = EClassSource::kNotInflected;
     } else if (prefixed != 0) {
       result = prefixed;
       source = EClassSource::kPrefixed;
-    } else if (const uint8_t spelled = FindSpellerClass(headword, partOfSpeech); spelled != 0) {
+    } else if (const uint8_t spelled = single ? FindSpellerClass(headword, partOfSpeech)
+                                              : static_cast<uint8_t>(0);
+               spelled != 0) {
       result = spelled;
       source = EClassSource::kSpeller;
-    } else if (const uint8_t regular = RegularInflectionClass(language_, partOfSpeech);
-               !ruleFits && regular != 0) {
-      result = regular;
-      source = EClassSource::kRegular;
     }
   }
   ++counts_[static_cast<uint32_t>(source)];

@@ -32,7 +32,9 @@
 //                rule fits is a regular noun rather than one that never
 //                inflects
 // A phrase keeps what the ending rules proposed: its inflection belongs to
-// one of its words, which a class of the whole cannot name. The readings
+// one of its words, which a class of the whole cannot name. The last three
+// steps (one letter, ending rule, regular) are the morphology's guess
+// (GuessedInflectionClass), which the workbench gives a word the user adds. The readings
 // of the core dictionary keep the core's class; they are only counted.
 //
 // Closed-class words are the headwords that the word list or the core

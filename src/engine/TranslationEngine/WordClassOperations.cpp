@@ -33,6 +33,7 @@
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "morphology/EndingRules.h"
 
 namespace {
 
@@ -185,6 +186,29 @@ uint8_t CTranslationEngine::MatchesEndingRule(int32_t session, const CWideString
   if (!IsServedCategory(category)) return kNoEndingRuleClass;
   CWordAnalyserAdaptor analyser = RequireSourceAnalyser(*record);
   return analyser.MatchEndingRules(Narrow(word), category, genderRequest);
+}
+
+bool CTranslationEngine::GuessWordClass(int32_t session, const CWideString& word,
+                                        uint8_t category, int32_t& genderRequest,
+                                        uint8_t& pattern) {
+  CEngineSession* const record = GetSession(session);
+  if (record == nullptr || !IsServedCategory(category)) return false;
+  CWordAnalyserAdaptor analyser = RequireSourceAnalyser(*record);
+  if (!analyser.HasAnalyser()) return false;
+  const int32_t language = SourceLanguage(*record);
+  const CRefString text = Narrow(word);
+  CAttributeSet attributes = GenderRequestAttributes(genderRequest);
+  if (category == kPosNoun) attributes = GuessedNounGender(text, language, attributes);
+  int32_t gender = 0;
+  for (int32_t request = kGenderRequestMasculine; request <= kGenderRequestBoth; ++request) {
+    if (attributes.HasAny(GenderRequestMask(request))) gender = request;
+  }
+  const uint8_t ruleClass = analyser.MatchEndingRules(text, category, gender);
+  genderRequest = gender;
+  pattern = GuessedInflectionClass(language, category, text.GetLength(),
+                                   CountBlankSeparatedWords(text.GetText(), text.GetLength()),
+                                   ruleClass);
+  return true;
 }
 
 int32_t CTranslationEngine::GetInflectedFormCount(int32_t session, const CWideString& word,

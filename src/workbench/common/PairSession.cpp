@@ -235,6 +235,11 @@ CStringBytePair CPairSession::GetInflectionPattern(uint8_t category, const CWide
                  : CStringBytePair();
 }
 
+bool CPairSession::GuessWordClass(const CWideString& word, uint8_t category,
+                                  int32_t& genderRequest, uint8_t& pattern) const {
+  return engine_ != nullptr && engine_->GuessWordClass(session_, word, category, genderRequest, pattern);
+}
+
 uint8_t CPairSession::MatchesEndingRule(const CWideString& word, uint8_t category,
                                         int32_t genderRequest) const {
   return engine_ ? engine_->MatchesEndingRule(session_, word, category, genderRequest) : 255;

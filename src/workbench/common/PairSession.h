@@ -107,6 +107,12 @@ class CPairSession {
                                        int32_t genderRequest, int32_t item) const;
   uint8_t MatchesEndingRule(const CWideString& word, uint8_t category,
                             int32_t genderRequest) const;
+  // The gender request and pattern a word of the source language takes
+  // when the user adds it without choosing them, as the dictionary import
+  // guesses them (the engine's GuessWordClass); false, both unchanged,
+  // when the engine cannot say.
+  bool GuessWordClass(const CWideString& word, uint8_t category, int32_t& genderRequest,
+                      uint8_t& pattern) const;
   int32_t GetInflectedFormCount(const CWideString& word, uint8_t category, uint8_t formCode,
                                 const CFeatureSpecSet* specification) const;
   CWideString GetInflectedForm(const CWideString& word, uint8_t category, uint8_t formCode,

@@ -8,7 +8,9 @@
 #include "workbench/editor/EditorRows.h"
 #include "workbench/editor/EntryEditorPane.h"
 #include "workbench/editor/EntrySections.h"
+#include "workbench/editor/EntryValidation.h"
 #include "workbench/editor/NameLists.h"
+#include "workbench/editor/TargetWords.h"
 
 namespace {
 
@@ -215,8 +217,34 @@ void CEditorCommands::MoveSection(bool up) {
 
 // ---- Dialogs -----------------------------------------------------------------------
 
+void CEditorCommands::EditTargetMorphology(CTranslationSection& line) {
+  editor_.CommitRow(false);
+  CPairSession* session = editor_.GetPairSession();
+  CWordClassSection* wordClass = line.GetWordClassSection();
+  if (session == nullptr || wordClass == nullptr || !TakesTargetClass(line)) return;
+  // The word's class is the target language's: the reverse direction's
+  // session asks that language's morphology.
+  CPairSession reverse(*session);
+  if (!reverse.ReverseDirection()) return;
+  const CRefString word = Trimmed(line.GetTranslation());
+  CTargetWordClass target = line.GetTargetClass();
+  if (!target.chosen) target = TargetWordClass(reverse, word, wordClass->GetWordClass());
+  if (Dialogs().RunMorphology(&editor_, reverse, word, wordClass->GetWordClass(), target.gender,
+                              target.pattern, target.morphology)) {
+    target.chosen = true;
+    line.SetTargetClass(target);
+    editor_.SetModified();
+    editor_.LoadRow();
+  }
+  if (CEditorRow* row = editor_.GetCurrentRowControl()) row->Focus();
+}
+
 void CEditorCommands::EditMorphology() {
   CEntrySection* section = editor_.GetCurrentSection();
+  if (section != nullptr && section->GetKind() == kSectionTranslation) {
+    EditTargetMorphology(*static_cast<CTranslationSection*>(section));
+    return;
+  }
   if (section == nullptr || section->GetKind() != kSectionWordClass) return;
   editor_.CommitRow(false);
   auto* wordClass = static_cast<CWordClassSection*>(section);

@@ -21,6 +21,7 @@
 
 class CEntryEditor;
 class CEntrySection;
+class CTranslationSection;
 class CPairSession;
 
 namespace sv {
@@ -71,6 +72,9 @@ class CEditorCommands {
   void MoveSectionUp() { MoveSection(true); }
   void MoveSectionDown() { MoveSection(false); }
   void EditMorphology();
+  // F5 on a translation: the class of the translation's word in the
+  // target language, in the inflection-pattern dialog of that language.
+  void EditTargetMorphology(CTranslationSection& line);
   void EditAttributes();
 
  private:

@@ -7,6 +7,7 @@
 #include "workbench/editor/EntryEditorPane.h"
 #include "workbench/editor/EntrySections.h"
 #include "workbench/editor/EntryValidation.h"
+#include "workbench/editor/TargetWords.h"
 #include "workbench/editor/NameLists.h"
 #include "workbench/ui/Services.h"
 
@@ -60,6 +61,9 @@ bool CEntryEditor::Save() {
                       (!addMode_ || LockNewTargets()) && SaveStepWent(store_.CheckTargets()) &&
                       SaveStepWent(store_.StoreChanged());
   if (stored) {
+    // The words of its translations that the target language does not
+    // know yet join it, so that they inflect there.
+    StoreTargetWords(*session_, *root_);
     loading_ = false;
     ShowLoadedEntry();
     return true;

@@ -290,6 +290,7 @@ void CTranslationSection::Assign(const CTranslationSection& other) {
   flag_ = other.flag_;
   codeString_ = other.codeString_;
   timeStamp_ = other.timeStamp_;
+  targetClass_ = other.targetClass_;
 }
 
 bool CTranslationSection::IsEqual(const CTranslationSection& other) const {
@@ -299,7 +300,7 @@ bool CTranslationSection::IsEqual(const CTranslationSection& other) const {
          SameLengthAndEqual(comment_, other.comment_) &&
          SameLengthAndEqual(sourcePhrase_, other.sourcePhrase_) &&
          SameLengthAndEqual(codeString_, other.codeString_) && flag_ == other.flag_ &&
-         timeStamp_ == other.timeStamp_;
+         timeStamp_ == other.timeStamp_ && targetClass_.IsEqual(other.targetClass_);
 }
 
 bool CTranslationSection::IsEmpty() const {

@@ -185,6 +185,24 @@ class CWordClassSection : public CEntrySection {
   CFeatureSpecSet morphology_;
 };
 
+// The class of a translation's word in the target language, where the
+// user chose it (F5 on the translation's row): the word's gender code (0
+// to 4), its inflection pattern (the class byte, 255 none) and the
+// pattern attributes. Not chosen, the target language's dictionaries or,
+// for a word they do not know, the guess the import makes give it when
+// the line is stored (TargetWords.h).
+struct CTargetWordClass {
+  bool chosen = false;
+  int32_t gender = 0;
+  uint8_t pattern = 0;
+  CFeatureSpecSet morphology;
+
+  bool IsEqual(const CTargetWordClass& other) const {
+    return chosen == other.chosen && gender == other.gender && pattern == other.pattern &&
+           morphology.Equals(other.morphology) && other.morphology.Equals(morphology);
+  }
+};
+
 class CTranslationSection : public CEntrySection {
  public:
   static constexpr uint8_t kNewFlag = ' ';
@@ -231,9 +249,12 @@ class CTranslationSection : public CEntrySection {
   int32_t GetTimeStamp() const { return timeStamp_; }
   void SetTimeStamp(int32_t seconds) { timeStamp_ = seconds; }
 
+  const CTargetWordClass& GetTargetClass() const { return targetClass_; }
+  void SetTargetClass(const CTargetWordClass& targetClass) { targetClass_ = targetClass; }
+
   // Copies every part above.
   void Assign(const CTranslationSection& other);
-  // Equal attributes, the four texts, flag and time stamp.
+  // Equal attributes, the four texts, flag, time stamp and target class.
   bool IsEqual(const CTranslationSection& other) const;
   // Translation, comment and source phrase all empty.
   bool IsEmpty() const;
@@ -270,4 +291,5 @@ class CTranslationSection : public CEntrySection {
   uint8_t flag_ = kNewFlag;
   CRefString codeString_;
   int32_t timeStamp_ = 0;
+  CTargetWordClass targetClass_;
 };

@@ -179,38 +179,45 @@ bool CSearchPanel::SyncList() {
 }
 
 void CSearchPanel::UpdateMark(bool typed) {
-  sv::String mark = labelText_;
+  // The mark is a message and, at its end, the headword it names.
+  sv::String message = labelText_;
+  sv::String word;
   if (typed && noNeighbour_) {
-    mark = GetResString(kStrNoNeighbour);
+    message = GetResString(kStrNoNeighbour);
   } else if (typed && !exact_ && !field_.GetText().IsEmpty()) {
     // The typed text stands right below: the mark names the word shown.
-    mark = GetResString(kStrNotInDictionary) + CRefString::FromWide(currentWord_);
+    message = GetResString(kStrNotInDictionary);
+    word = CRefString::FromWide(currentWord_);
   } else if (typed && exact_ && IsFormOfHeadword()) {
     // An inflected form finds its headword's entry: the mark names both.
-    CRefString form = GetResString(kStrFormOfHeadword);
-    ReplacePlaceholder(form, '%', CRefString::FromWide(FieldText()));
-    mark = form + CRefString::FromWide(list_.GetCurrentHeadword());
+    message = GetResString(kStrFormOfHeadword);
+    ReplacePlaceholder(message, '%', CRefString::FromWide(FieldText()));
+    word = CRefString::FromWide(list_.GetCurrentHeadword());
   }
+  const sv::String mark = message + word;
   if (mark_ == mark) return;
   mark_ = mark;
   label_.SetText(mark);
   SizeToText(label_);
   // The mark stays above the field rather than running into the list's
-  // label. A longer one loses whole characters at its start, behind an
-  // ellipsis: its end is the word it names, which must stay whole. (Cut
-  // at the field's edge, the word lost its end, and a letter cut in half
-  // read as another, an "o" as a "c".)
+  // label. A longer one keeps its message whole, which says what the word
+  // is, and shortens the headword: its first whole characters stay, behind
+  // them an ellipsis. (Cut at the field's edge, the word lost its end, and
+  // a letter cut in half read as another, an "o" as a "c"; cut at its
+  // start, the message lost its first words, a German "Nicht" among them.)
+  // A message too long for the room by itself stays whole.
   const int32_t room = field_.GetPosPixel().x + field_.GetSizePixel().width - label_.GetPosPixel().x;
   if (room <= 0 || label_.GetSizePixel().width <= room) return;
   const auto fits = [&](const sv::String& text) {
     return label_.LogicToPixel(label_.GetCtrlTextSize(text)).width <= room;
   };
   const sv::String ellipsis("\x85");  // the ellipsis of Windows-1252
-  sv::String shortened = mark;
-  while (shortened.GetLength() > 0 && !fits(ellipsis + shortened)) {
-    shortened = shortened.Mid(1, shortened.GetLength() - 1);
+  if (word.IsEmpty() || !fits(message + ellipsis)) return;
+  sv::String kept = word;
+  while (kept.GetLength() > 0 && !fits(message + kept + ellipsis)) {
+    kept = kept.Left(kept.GetLength() - 1);
   }
-  label_.SetText(ellipsis + shortened);
+  label_.SetText(message + kept + ellipsis);
   const sv::Size size = label_.GetSizePixel();
   label_.ChangeSizePixel(sv::Size(room, size.height));
 }

@@ -1,5 +1,6 @@
 #include "workbench/ui/Services.h"
 
+#include <string>
 #include <utility>
 
 #include <QApplication>
@@ -130,6 +131,30 @@ void LabelButtons(QMessageBox& box) {
 
 }  // namespace
 
+String FlowMessageText(const String& text) {
+  std::string flowed;
+  const char* const begin = text.GetText();
+  const uint32_t length = text.GetLength();
+  for (uint32_t i = 0; i < length;) {
+    if (begin[i] != '\n' && begin[i] != '\r') {
+      flowed += begin[i++];
+      continue;
+    }
+    // A run of line ends and the blanks around them: one blank inside a
+    // paragraph, the paragraph break itself where the run holds an empty
+    // line.
+    uint32_t breaks = 0;
+    while (i < length && (begin[i] == '\n' || begin[i] == '\r' || begin[i] == ' ')) {
+      if (begin[i] == '\n') ++breaks;
+      ++i;
+    }
+    while (!flowed.empty() && flowed.back() == ' ') flowed.pop_back();
+    if (flowed.empty() || i == length) continue;
+    flowed += breaks >= 2 ? "\n\n" : " ";
+  }
+  return String(flowed.c_str());
+}
+
 short MessBox::Execute() {
   // The application's title in the interface language, not the toolkit's
   // default (the program file's name).
@@ -153,7 +178,7 @@ short MessBox::Execute() {
     case EMessBoxKind::kWarning: box.setIcon(QMessageBox::Warning); break;
     case EMessBoxKind::kMessage: box.setIcon(QMessageBox::NoIcon); break;
   }
-  box.setText(ToQString(text_));
+  box.setText(ToQString(FlowMessageText(text_)));
   if (!title.IsEmpty()) box.setWindowTitle(ToQString(title));
   QMessageBox::StandardButtons buttons = QMessageBox::Ok;
   if (style_ & WB_OK_CANCEL) buttons = QMessageBox::Ok | QMessageBox::Cancel;

@@ -156,6 +156,13 @@ enum : uint16_t {
 // resources do not name it.
 String GetMessBoxButtonLabel(short answer);
 
+// The text a message box shows: its paragraphs (parted by an empty line)
+// as they are, each one's lines joined by single blanks, so that the box
+// wraps them to its own width. The texts' line breaks were placed for the
+// boxes of another width and another language, and a fixed break there
+// left a word on a line of its own.
+String FlowMessageText(const String& text);
+
 class MessBox {
  public:
   MessBox(Window* parent, uint32_t style, const String& text);

@@ -11,6 +11,7 @@
 
 #include "fixtures/EditorFixture.h"
 #include "workbench/editor/EditorCommands.h"
+#include "workbench/editor/TargetWords.h"
 #include "workbench/editor/NameLists.h"
 
 namespace editor_commands_test {
@@ -22,11 +23,13 @@ std::string Message(EStringId id) { return ToUtf8(GetResString(id)); }
 // Dialog answers given in place of the user.
 class CAnsweringDialogs final : public IEditorDialogs {
  public:
-  bool RunMorphology(sv::Window*, const CPairSession&, const CRefString& headword, uint8_t wordClass,
-                     int32_t, uint8_t& pattern, CFeatureSpecSet& morphology) override {
+  bool RunMorphology(sv::Window*, const CPairSession& session, const CRefString& headword,
+                     uint8_t wordClass, int32_t, uint8_t& pattern,
+                     CFeatureSpecSet& morphology) override {
     ++morphologyRuns;
     seenHeadword = ToUtf8(headword);
     seenClass = wordClass;
+    seenLanguage = session.GetSourceLanguage();
     pattern = 7;
     morphology = CFeatureSpecSet(CRefString::FromText("+GerNounPl=2"));
     return true;
@@ -45,6 +48,7 @@ class CAnsweringDialogs final : public IEditorDialogs {
   int attributeRuns = 0;
   std::string seenHeadword;
   uint8_t seenClass = 0;
+  int32_t seenLanguage = 0;
   std::string seenCommon;
   std::string seenVarying;
   std::string newCommon;
@@ -212,8 +216,6 @@ TEST_F(EditorCommandsTest, SectionsMoveAmongTheirSiblingsOnly) {
 TEST_F(EditorCommandsTest, TheMorphologyDialogSetsAWordClassesPatternOnly) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Edit("quill");
-  editor_->SelectRow(2, false, true);
-  EXPECT_TRUE(editor_->ExecuteCommand(kEditorCmdEditMorphology));
   editor_->SelectRow(0, false, true);
   EXPECT_TRUE(editor_->ExecuteCommand(kEditorCmdEditMorphology));
   EXPECT_EQ(dialogs_.morphologyRuns, 0);
@@ -273,6 +275,44 @@ TEST_F(EditorCommandsTest, TheChangedStructureIsWhatTheSaveWrites) {
   EXPECT_EQ(Lines(kMemberOverlay, "quill"), (Strings{"Kiel", "Feder", "Spule"}));
   EXPECT_EQ(Translations(), (Strings{"Kiel", "Feder", "Spule"}));
   EXPECT_FALSE(editor_->IsModified());
+}
+
+TEST_F(EditorCommandsTest, TheMorphologyDialogOfALineIsItsWordsInTheTargetLanguage) {
+  // F5 on a translation opens the dialog of the translation's word in the
+  // target language (the reverse direction's session), and the class
+  // chosen there is the line's; the save stores the word with it in the
+  // target language's user dictionary, translated back by the headword.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  CMessBoxRecorder boxes;
+  Edit("quill");
+  editor_->SelectRow(2, false, true);
+  EXPECT_TRUE(editor_->ExecuteCommand(kEditorCmdEditMorphology));
+  EXPECT_EQ(dialogs_.morphologyRuns, 1);
+  EXPECT_EQ(dialogs_.seenHeadword, "Feder");
+  EXPECT_EQ(dialogs_.seenClass, 1);
+  EXPECT_EQ(dialogs_.seenLanguage, kLangGerman);
+  const CTargetWordClass& chosen = LineAt(2)->GetTargetClass();
+  EXPECT_TRUE(chosen.chosen);
+  EXPECT_EQ(chosen.pattern, 7);
+  EXPECT_EQ(ToUtf8(chosen.morphology.Format()), "+GerNounPl=2");
+  // The word class keeps its own pattern.
+  EXPECT_NE(static_cast<CWordClassSection*>(editor_->GetSectionAt(1))->GetPattern(), 7);
+  EXPECT_TRUE(editor_->IsModified());
+
+  ChoosePattern(1, kPatternNone);
+  editor_->Accept();
+  EXPECT_EQ(boxes.Texts(), Strings{});
+  CPairSession reverse(session_);
+  ASSERT_TRUE(reverse.ReverseDirection());
+  CTargetWordClass stored;
+  ASSERT_TRUE(FindTargetWordClass(reverse, CRefString("Feder"), 1, stored));
+  EXPECT_EQ(stored.pattern, 7);
+  EXPECT_EQ(ToUtf8(stored.morphology.Format()), "+GerNounPl=2");
+  // F5 again shows the class the word has now.
+  Edit("quill");
+  editor_->SelectRow(2, false, true);
+  EXPECT_TRUE(editor_->ExecuteCommand(kEditorCmdEditMorphology));
+  EXPECT_EQ(dialogs_.morphologyRuns, 2);
 }
 
 }  // namespace editor_commands_test

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,43 +178,68 @@ TEST_F(SearchPanelTest, TextOutsideTheDictionarysAlphabetHasNoNeighbour) {
   EXPECT_EQ(Current(), "cat");
 }
 
-TEST_F(SearchPanelTest, AMarkWiderThanTheFieldKeepsItsEndWholeBehindAnEllipsis) {
-  // The label stays above the field: a mark that does not fit loses whole
-  // characters at its start, never a letter cut in half or the end of the
-  // word it names, and says so.
+TEST_F(SearchPanelTest, AMarkWiderThanTheFieldKeepsItsMessageWholeAndShortensTheHeadword) {
+  // The label stays above the field: a mark that does not fit keeps its
+  // message whole and the first whole characters of the headword it names,
+  // behind them an ellipsis; a mark without a headword is never cut. A
+  // long headword of the user's dictionary is one of them.
+  int32_t user = -1;
+  for (int32_t item = 0; item < session_.GetDictionaryCount() && user < 0; ++item) {
+    if (session_.IsDictionaryWritable(item)) user = session_.GetDictionaryMember(item);
+  }
+  ASSERT_GE(user, 0);
+  const CWideString longWord = Wide("cyberpsychologist");
+  CDictionaryEntry entry(kLangEnglish, kLangGerman);
+  CEntryRecord record;
+  record.SetText(CRefString("cyberpsychologist"));
+  record.SetCategory(1);
+  record.SetMark(255);
+  record.SetString1(CRefString("Cyberpsychologe"));
+  record.SetFlag('*');
+  ASSERT_TRUE(entry.GetReadings().Append(record));
+  static_cast<void>(session_.GetEntryForEdit(user, longWord));
+  ASSERT_EQ(session_.TakeStatus(), 0);
+  ASSERT_EQ(session_.StoreEntry(user, longWord, entry), 0);
+  static_cast<void>(session_.ReleaseEntry(user, longWord));
+  ASSERT_EQ(session_.TakeStatus(), 0);
   MakePanel(session_);
   const struct {
     const char* typed;
-    const char* mark;
-    const char* end;  // what the label keeps whole
+    const char* message;
+    const char* word;  // the headword the mark names
   } kCases[] = {
-      {"cax", "Nicht im Wörterbuch. Gezeigt wird: chair", " chair"},
-      {"дом", "Dieser Text hat keine Nachbarn im Alphabet des Wörterbuchs.", " Wörterbuchs."},
+      {"cax", "Nicht im Wörterbuch. Gezeigt wird: ", "chair"},
+      {"cyberpsychologis", "Nicht im Wörterbuch. Gezeigt wird: ", "cyberpsychologist"},
+      {"horses", "horses: eine Form von ", "horse"},
+      {"дом", "Dieser Text hat keine Nachbarn im Alphabet des Wörterbuchs.", ""},
   };
-  for (const int32_t width : {632, 400}) {
-    panel_->GetFrame().ChangeSizePixel(sv::Size(width, panel_->GetFrame().GetSizePixel().height));
-    for (const auto& c : kCases) {
-      Field().SetText(CRefString());
-      sv::SendText(Field(), c.typed);
-      EXPECT_EQ(ToUtf8(panel_->GetMark()), c.mark) << c.typed;
-      sv::FixedText& label = panel_->GetLabel();
-      const std::string shown = ToUtf8(label.GetText());
-      const int32_t room = Field().GetPosPixel().x + Field().GetSizePixel().width - label.GetPosPixel().x;
-      const int32_t needed = label.LogicToPixel(label.GetCtrlTextSize(label.GetText())).width;
-      EXPECT_LE(label.GetSizePixel().width, room) << width << " " << c.typed;
-      EXPECT_LE(needed, label.GetSizePixel().width) << width << " " << shown;
-      EXPECT_TRUE(shown.ends_with(c.end)) << width << " " << shown;
-      if (shown != c.mark) {
-        const std::string ellipsis = "…";
-        ASSERT_TRUE(shown.starts_with(ellipsis)) << shown;
-        const std::string kept = shown.substr(ellipsis.size());
-        EXPECT_FALSE(kept.empty());
-        EXPECT_TRUE(std::string(c.mark).ends_with(kept)) << width << " " << shown;
-      }
-    }
+  const std::string ellipsis = "…";
+  sv::FixedText& label = panel_->GetLabel();
+  const auto room = [&] {
+    return Field().GetPosPixel().x + Field().GetSizePixel().width - label.GetPosPixel().x;
+  };
+  bool shortened = false;
+  for (const auto& c : kCases) {
+    Field().SetText(CRefString());
+    sv::SendText(Field(), c.typed);
+    const std::string mark = std::string(c.message) + c.word;
+    ASSERT_EQ(ToUtf8(panel_->GetMark()), mark) << c.typed;
+    const std::string shown = ToUtf8(label.GetText());
+    const int32_t needed = label.LogicToPixel(label.GetCtrlTextSize(label.GetText())).width;
+    EXPECT_LE(needed, label.GetSizePixel().width) << shown;
+    EXPECT_TRUE(shown.starts_with(c.message)) << shown;
+    if (shown == mark) continue;
+    EXPECT_LE(label.GetSizePixel().width, room()) << c.typed;
+    ASSERT_NE(*c.word, '\0') << "a mark without a headword was cut: " << shown;
+    ASSERT_TRUE(shown.ends_with(ellipsis)) << shown;
+    const std::string kept =
+        shown.substr(std::strlen(c.message), shown.size() - std::strlen(c.message) - ellipsis.size());
+    EXPECT_LT(kept.size(), std::strlen(c.word)) << shown;
+    EXPECT_TRUE(std::string(c.word).starts_with(kept)) << shown;
+    shortened = true;
   }
-  // At 400 pixels neither mark fits whole.
-  EXPECT_NE(ToUtf8(panel_->GetLabel().GetText()), kCases[1].mark);
+  // The long headword did not fit whole.
+  EXPECT_TRUE(shortened);
 }
 
 TEST_F(SearchPanelTest, UpAndDownInTheFieldMoveTheFocusIntoTheList) {

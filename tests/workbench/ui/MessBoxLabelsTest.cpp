@@ -30,3 +30,31 @@ TEST(MessBoxLabelsTest, AnAnswerWithoutAButtonHasNoLabel) {
 }
 
 }  // namespace
+
+namespace mess_box_text_test {
+
+TEST(MessBoxTextTest, ABoxJoinsTheLinesOfAParagraphAndKeepsItsParagraphs) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } kCases[] = {
+      // The shipped refusal: its lines were broken for another box, one
+      // of them before a single word.
+      {"Das Ursprungswort \"Haus\" existiert schon\nim Wörterbuch \"Basis\".  Sie dürfen ein schon "
+       "existierendes\n Wort nicht hinzufügen.\n\nUm das Wort zu ändern, suchen Sie es\nund wählen "
+       "Sie \"Wort bearbeiten\".",
+       "Das Ursprungswort \"Haus\" existiert schon im Wörterbuch \"Basis\".  Sie dürfen ein schon "
+       "existierendes Wort nicht hinzufügen.\n\nUm das Wort zu ändern, suchen Sie es und wählen "
+       "Sie \"Wort bearbeiten\"."},
+      {"Jede Wortklasse muß mindestens eine \r\n Übersetzung haben.",
+       "Jede Wortklasse muß mindestens eine Übersetzung haben."},
+      {"% Datenbankfehler.\n", "% Datenbankfehler."},
+      {"Erster Absatz.\n \n\nZweiter Absatz.", "Erster Absatz.\n\nZweiter Absatz."},
+      {"Eine Zeile ohne Umbruch", "Eine Zeile ohne Umbruch"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ToUtf8(sv::FlowMessageText(FromUtf8(c.text))), c.shown) << c.text;
+  }
+}
+
+}  // namespace mess_box_text_test
