@@ -744,6 +744,9 @@ TEST_F(EngineDocumentTest, LayoutCharactersStayWhereTheyStood) {
                     "The dog  \f sleeps.\n"},
       {"table.rtf", "{\\rtf1\\ansi |mc       |V:54, |\\par The dog sleeps \\uc0 \\u8594 .\\par "
                     "The dog sleeps \\uc0\\u8594 , the cat eats.\\par}"},
+      // In HTML, outside pre too, a run of blanks shows as one blank and
+      // still comes back as the page wrote it, in the elements it stood in.
+      {"table.html", "<p>|mc       |V:54, |</p>\n<p>The big\n   house is old. The  <b>dog</b>\tsleeps.</p>\n"},
   };
   for (const auto& [name, content] : cases) {
     Write(name, content);
@@ -757,6 +760,7 @@ TEST_F(EngineDocumentTest, LayoutCharactersStayWhereTheyStood) {
       {"columns.txt", "The big  house is old.\nThe big\fhouse is old.\n",
        "THE  HOUSE BIG IS OLD.\nTHE\fHOUSE BIG IS OLD.\n"},
       {"columns.rtf", "{\\rtf1\\ansi The big   house is old.\\par}", "{\\rtf1\\ansi THE   HOUSE BIG IS OLD.\\par}"},
+      {"columns.html", "<p>The big\n  house is old.</p>", "<p>THE\n  HOUSE BIG IS OLD.</p>"},
   };
   for (const auto& [name, content, expected] : moved) {
     Write(name, content);
