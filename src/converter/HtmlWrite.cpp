@@ -433,10 +433,12 @@ void CHtmlWriter::EnterContext(const SCharFormat& format) {
 
 void CHtmlWriter::WriteObject(SHtmlObject& object) {
   if (IsHtmlSpace(object.markup, utf8_)) {
-    // A space of its own kind stands for the blank before it.
+    // A space of its own kind stands for the blank before it; a blank the
+    // page had after it comes back where the words lost it.
     output_.DropBlank();
     Out(object.markup);
     lastBlank_ = false;
+    blankNeeded_ = object.blankAfter;
     return;
   }
   // The blanks the object stood between, where the text lost them.

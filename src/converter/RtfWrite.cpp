@@ -336,7 +336,7 @@ void CRtfWriter::WriteObject(const SObject& object) {
   lastBlank_ = false;
   if (object.slots == 0) {
     Put(object.raw);
-    blankNeeded_ = !space && object.blankAfter;
+    blankNeeded_ = object.blankAfter;
     return;
   }
   size_t start = 0;
@@ -351,7 +351,7 @@ void CRtfWriter::WriteObject(const SObject& object) {
   }
   Put(object.raw.substr(start));
   lastBlank_ = false;
-  blankNeeded_ = !space && object.blankAfter;
+  blankNeeded_ = object.blankAfter;
 }
 
 void CRtfWriter::ParagraphFormat(const SCharFormat& format) {

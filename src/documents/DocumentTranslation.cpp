@@ -225,17 +225,19 @@ std::string BreakOf(const std::string& gap) {
         kept.append(gap, at, end - at);
         any = true;
       }
-      // Blanks on either side of an object are no run: the object's own.
+      // Blanks before an object are no run: the reader adds one before a
+      // space of another kind, which takes its place.
       blanks = 0;
       at = end;
       continue;
     }
+    if (gap[at] != ' ' && blanks > 1) any = true;
     blanks = gap[at] == ' ' ? blanks + 1 : 0;
-    if (gap[at] == '\t' || IsLayoutControl(gap[at]) || blanks > 1) any = true;
+    if (gap[at] == '\t' || IsLayoutControl(gap[at])) any = true;
     if (IsBlankOrTab(gap[at])) kept += gap[at];
     ++at;
   }
-  return any ? kept : std::string();
+  return any || blanks > 1 ? kept : std::string();
 }
 
 // A gap's markup without its line breaks' elements.

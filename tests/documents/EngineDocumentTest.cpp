@@ -747,6 +747,12 @@ TEST_F(EngineDocumentTest, LayoutCharactersStayWhereTheyStood) {
       // In HTML, outside pre too, a run of blanks shows as one blank and
       // still comes back as the page wrote it, in the elements it stood in.
       {"table.html", "<p>|mc       |V:54, |</p>\n<p>The big\n   house is old. The  <b>dog</b>\tsleeps.</p>\n"},
+      // A zero-width space parts the words it stands between, as a blank
+      // does, and stays between them; a blank after a space of another
+      // kind stays after it.
+      {"zwsp.txt", "The house\xE2\x80\x8Bis old.\n"},
+      {"zwsp.html", "<p>The house&#8203;is old. The house is&nbsp; old.</p>"},
+      {"zwsp.rtf", "{\\rtf1\\ansi The house\\u8203?is old. The house is\\u160? old.\\par}"},
   };
   for (const auto& [name, content] : cases) {
     Write(name, content);
@@ -761,6 +767,7 @@ TEST_F(EngineDocumentTest, LayoutCharactersStayWhereTheyStood) {
        "THE  HOUSE BIG IS OLD.\nTHE\fHOUSE BIG IS OLD.\n"},
       {"columns.rtf", "{\\rtf1\\ansi The big   house is old.\\par}", "{\\rtf1\\ansi THE   HOUSE BIG IS OLD.\\par}"},
       {"columns.html", "<p>The big\n  house is old.</p>", "<p>THE\n  HOUSE BIG IS OLD.</p>"},
+      {"zwsp-up.txt", "The big\xE2\x80\x8Bhouse is old.\n", "THE\xE2\x80\x8BHOUSE BIG IS OLD.\n"},
   };
   for (const auto& [name, content, expected] : moved) {
     Write(name, content);
