@@ -137,8 +137,9 @@ class CTokenWalk {
 };
 
 // A token as the body holds it: the splitter's quote tokens stand for the
-// straight quote alone.
+// straight quotes alone.
 std::string WrittenText(const std::string& token) {
+  if (token == kOpeningSingleQuoteToken || token == kClosingSingleQuoteToken) return std::string("'");
   return token == kOpeningQuoteToken || token == kClosingQuoteToken ? std::string("\"") : token;
 }
 

@@ -328,6 +328,9 @@ class CTextSplitter::CTokenScan {
     acc_.Empty(s_.position_);
   }
 
+  // Whether the quotation mark at `at` closes a token kept as written.
+  bool ClosesKept(uint32_t at) const { return ClosesKeptQuote(at); }
+
   int Run() {
     for (;;) {
       a_ = Mark();
@@ -381,11 +384,22 @@ class CTextSplitter::CTokenScan {
     }
     return kind;
   }
-  // A lone straight double quotation mark becomes the quote token.
+  // A lone straight double quotation mark becomes the quote token; a
+  // single one does around a token kept as written.
   int FinishQuote(bool opening) {
     if (acc_.Length() == 1 && acc_.Data()[0] == '"') {
       s_.token_ = s_.QuoteToken(opening);
       return kTokenPunctuation;
+    }
+    if (acc_.Length() == 1 && acc_.Data()[0] == '\'' && s_.position_ > 0) {
+      if (opening && PathLength(s_.position_) > 0) {
+        s_.token_ = kOpeningSingleQuoteToken;
+        return kTokenPunctuation;
+      }
+      if (ClosesKeptQuote(s_.position_ - 1)) {
+        s_.token_ = kClosingSingleQuoteToken;
+        return kTokenPunctuation;
+      }
     }
     return Finish(kTokenPunctuation);
   }
@@ -600,6 +614,19 @@ class CTextSplitter::CTokenScan {
     return 0;
   }
 
+  // Whether the quotation mark at `at` closes a token kept as written that
+  // the same mark opened, no blank between.
+  bool ClosesKeptQuote(uint32_t at) const {
+    const char quote = text_[at];
+    uint32_t open = at;
+    while (open > 0) {
+      const uint8_t k = kClassTable[static_cast<uint8_t>(text_[open - 1])];
+      if (k == kCharBlank || k == kCharTab || k == kCharControl) return false;
+      if (text_[--open] == quote) break;
+    }
+    return text_[open] == quote && open + 1 < at && PathLength(open + 1) == at - (open + 1);
+  }
+
   static bool MarksOnly(std::string_view text) {
     for (const char c : text) {
       if (!IsMarkClass(kClassTable[static_cast<uint8_t>(c)])) return false;
@@ -766,6 +793,8 @@ int CTextSplitter::ScanSimpleToken() {
     token_ = CRefString::FromBytes(text + at, end - at);
   } else if (first == '"') {
     token_ = QuoteToken(false);
+  } else if (first == '\'' && CTokenScan<Tagged>(*this).ClosesKept(at)) {
+    token_ = kClosingSingleQuoteToken;
   } else {
     token_ = SingleToken(static_cast<char>(first));
   }

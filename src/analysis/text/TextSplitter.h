@@ -19,7 +19,8 @@
 //   2 punctuation: one character or the longest symbol ("...", "==>");
 //     a lone straight double quotation mark comes back as the opening-quote
 //     token "-\"" before a letter, a digit or a path and as the closing-quote token
-//     "\"-" otherwise;
+//     "\"-" otherwise; a straight single one as "-'" before a token kept
+//     as written and as "'-" after one that such a quote opened;
 //   6 a word followed by its period, period included ("etc.", "J.R.R.");
 //   7 the end of the text: the token is empty and the gap holds what
 //     followed the last token.
@@ -136,6 +137,10 @@ bool IsSymbolPrefix(const char* text, uint32_t length);
 // The quote tokens a lone straight double quotation mark becomes.
 inline constexpr char kOpeningQuoteToken[] = "-\"";
 inline constexpr char kClosingQuoteToken[] = "\"-";
+// Those a straight single quotation mark becomes around a token kept as
+// written ("'/'", "'~/.bashrc'"); elsewhere it stays the mark it is.
+inline constexpr char kOpeningSingleQuoteToken[] = "-'";
+inline constexpr char kClosingSingleQuoteToken[] = "'-";
 
 // A scanning state: what RestorePosition puts back. The accumulator holds
 // the characters of a token being scanned; between calls it is empty, as

@@ -80,7 +80,10 @@ TEST(TextSegmenter, TokensGapsAndKindsFollowTheTokenRules) {
       {"The root is \"/\".", kSplitterPlain,
        {"[]The:0", "[]root:0", "[]is:0", "[]-\":2", "[]/:1", "[]\"-:2", "[].:2", "[]:7"}},
       {"Type '.' or \"-\"", kSplitterPlain,
-       {"[]Type:0", "[]':2", "[].:1", "[]':2", "[]or:0", "[]-\":2", "[]-:1", "[]\"-:2", "[]:7"}},
+       {"[]Type:0", "[]-':2", "[].:1", "[]'-:2", "[]or:0", "[]-\":2", "[]-:1", "[]\"-:2", "[]:7"}},
+      // Single quotes are quote tokens around a token kept as written only.
+      {"Open '~/.bashrc' or 'x' 'em", kSplitterPlain,
+       {"[]Open:0", "[]-':2", "[]~/.bashrc:1", "[]'-:2", "[]or:0", "[]':2", "[]x':0", "[]':2", "[]em:0", "[]:7"}},
       {"Use // and ::, a->b.", kSplitterPlain,
        {"[]Use:0", "[]//:1", "[]and:0", "[]:::1", "[],:2", "[]a->b:1", "[].:2", "[]:7"}},
       {"Use C# and F#.", kSplitterPlain, {"[]Use:0", "[]C#:1", "[]and:0", "[]F#:1", "[].:2", "[]:7"}},
