@@ -40,11 +40,12 @@ inline void DeclareReadStyles(IDocumentEvents& events) {
 }
 
 // The spaces other than the blank and the tab that part words: the
-// no-break ones, the fixed widths, the narrow and the ideographic one. A
-// reader tells one as a blank of the text followed by an object of its
-// own, which a writer puts in the place of the blank before it.
+// no-break ones, the fixed widths, the zero-width one, the narrow and the
+// ideographic one. A reader tells one as a blank of the text followed by
+// an object of its own, which a writer puts in the place of the blank
+// before it.
 inline bool IsUnicodeSpace(uint32_t code) {
-  return code == 0xA0 || (code >= 0x2000 && code <= 0x200A) || code == 0x202F || code == 0x205F || code == 0x3000;
+  return code == 0xA0 || (code >= 0x2000 && code <= 0x200B) || code == 0x202F || code == 0x205F || code == 0x3000;
 }
 
 // What a writer of carried markup holds of a paragraph while an inline

@@ -7,8 +7,9 @@
 // svg and the like, and any element marked translate="no" or with the class
 // notranslate) and a comment are inline objects kept whole, whose place the
 // runs' anchors keep; an image's alt text is the object's text, translated
-// on its own. Line breaks keep their markup; blanks collapse as a browser
-// shows them (in pre elements they count, and a line end is a line break).
+// on its own. Line breaks keep their markup; a run of blanks is one blank
+// to the words, as a browser shows it, and comes back as it was written
+// (in pre elements blanks count, and a line end is a line break).
 // A letter Windows-1252 lacks goes into its word as a code (ZipXml.h); any
 // other character it lacks is an inline object too, so none is lost. A page
 // is read in the single-byte code page its meta element declares, else in
@@ -111,6 +112,10 @@ class CHtmlReader {
   void Emit(char byte, const SCharFormat& format);
   void FlushRun();
   void FlushForeign();
+  // The blank pending before the next character: a blank to the words,
+  // and the blanks as written (more than one, a line end, a tab) an
+  // object in its place, which the writer gives back for it.
+  void FlushBlank();
   void FlushBreak();
   void AddMarkup(const std::string& raw);
   void FlushMarkup();
@@ -402,9 +407,7 @@ void CHtmlReader::AddObject(const std::string& raw) {
   OpenParagraph();
   FlushForeign();
   FlushBreak();
-  if (pendingBlank_) Emit(' ', blankFormat_);
-  pendingBlank_ = false;
-  rawBlanks_.clear();
+  FlushBlank();
   FlushRun();
   FlushObject(false);
   // Past the anchors' range, further objects join the last one.
@@ -431,6 +434,24 @@ void CHtmlReader::FlushObject(bool blankAfter) {
   events_.ObjectContext(objects_, pendingContext_);
   events_.Object(objects_, pendingObject_.data(), pendingObject_.size());
   pendingObject_.clear();
+}
+
+void CHtmlReader::FlushBlank() {
+  if (!pendingBlank_) {
+    rawBlanks_.clear();
+    return;
+  }
+  pendingBlank_ = false;
+  const SCharFormat context = blankFormat_;
+  Emit(' ', blankFormat_);
+  std::string raw = std::move(rawBlanks_);
+  rawBlanks_.clear();
+  if (raw.empty() || raw == " " || !foreign_.empty()) return;
+  foreign_ = std::move(raw);
+  FlushForeign();
+  // The blanks stand in the elements the blank stood in, not in those
+  // the next word opens.
+  pendingContext_ = context;
 }
 
 void CHtmlReader::FlushForeign() {
@@ -467,9 +488,7 @@ void CHtmlReader::Character(uint32_t code, const char* raw, size_t rawLength) {
     FlushForeign();
     if (!waiting_.empty()) ConfirmWaiting();
     FlushBreak();
-    if (pendingBlank_) Emit(' ', blankFormat_);
-    pendingBlank_ = false;
-    rawBlanks_.clear();
+    FlushBlank();
     lineStart_ = false;
     Emit(' ', format_);
     foreign_.assign(raw, rawLength);
@@ -486,9 +505,7 @@ void CHtmlReader::Character(uint32_t code, const char* raw, size_t rawLength) {
     if (!paragraph_ && !waiting_.empty()) ConfirmWaiting();
     OpenParagraph();
     FlushBreak();
-    if (pendingBlank_) Emit(' ', blankFormat_);
-    pendingBlank_ = false;
-    rawBlanks_.clear();
+    FlushBlank();
     foreign_.append(raw, rawLength);
     return;
   }
@@ -496,9 +513,7 @@ void CHtmlReader::Character(uint32_t code, const char* raw, size_t rawLength) {
   if (!waiting_.empty()) ConfirmWaiting();
   OpenParagraph();
   FlushBreak();
-  if (pendingBlank_) Emit(' ', blankFormat_);
-  pendingBlank_ = false;
-  rawBlanks_.clear();
+  FlushBlank();
   lineStart_ = false;
   if (!coded) {
     Emit(static_cast<char>(byte), format_);

@@ -27,8 +27,10 @@ namespace {
 
 // Whether an object's markup is one space of another kind than the blank
 // (a no-break, narrow or thin one ...), as a character of the page's
-// encoding or a reference.
+// encoding or a reference, or a run of blanks as the page wrote it.
 bool IsHtmlSpace(const std::string& markup, bool utf8, const SCodePage& page) {
+  // Blanks as written, which the reader keeps in place of one blank.
+  if (!markup.empty() && markup.find_first_not_of(" \t\r\n\f") == std::string::npos) return true;
   uint32_t code = 0;
   if (markup.size() > 2 && markup.front() == '&' && markup.back() == ';') {
     if (!DecodeHtmlEntity(markup.substr(1, markup.size() - 2), code)) return false;
@@ -484,10 +486,12 @@ void CHtmlWriter::WriteObject(SHtmlObject& object) {
     return;
   }
   if (IsHtmlSpace(object.markup, utf8_, *page_)) {
-    // A space of its own kind stands for the blank before it.
+    // A space of its own kind stands for the blank before it; a blank the
+    // page had after it comes back where the words lost it.
     output_.DropBlank();
     Out(object.markup);
     lastBlank_ = false;
+    blankNeeded_ = object.blankAfter;
     return;
   }
   // The blanks the object stood between, where the text lost them.

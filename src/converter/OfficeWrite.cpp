@@ -117,6 +117,10 @@ class CParagraphMarkup {
     }
     OdtContext(out);
     size_t start = 0;
+    // The run of blanks written last as one element, to count on.
+    size_t runAt = std::string::npos;
+    size_t runEnd = std::string::npos;
+    size_t runCount = 0;
     for (size_t i = 0; i < length; ++i) {
       const char c = bytes[i];
       const bool special = c == '\t' || (c == ' ' && (previousSpace_ || (atStart_ && i == 0)));
@@ -126,7 +130,19 @@ class CParagraphMarkup {
       Cp1252ToXml(bytes + start, i - start, out);
       start = i + 1;
       const size_t at = out.size();
+      if (c == ' ' && special && !edge && runEnd == at) {
+        // A run of blanks is one element that counts them, as ODT writes it.
+        out.resize(runAt);
+        out += "<text:s text:c=\"" + std::to_string(++runCount) + "\"/>";
+        runEnd = out.size();
+        continue;
+      }
       out += c == '\t' ? "<text:tab/>" : special ? "<text:s/>" : " ";
+      if (c == ' ' && special && !edge) {
+        runAt = at;
+        runEnd = out.size();
+        runCount = 1;
+      }
       if (edge) NoteBlank(piece, i == 0 && first, i + 1 == length, at, out.size() - at);
     }
     Cp1252ToXml(bytes + start, length - start, out);

@@ -340,7 +340,9 @@ void CRtfReader::AddObject(const std::string& raw) {
   // words as a character does: the blanks around it are put back.
   const bool group = raw.size() > 1 && raw.front() == '{' && raw.back() == '}';
   SRunItem object{SRunItem::kObject, SCharFormat(), raw};
-  object.blankBefore = group && lastBlank_;
+  // So does a control word kept in place (\uc0 before a \u character):
+  // the blank before it is the text's, which the words may not keep.
+  object.blankBefore = (group || (!raw.empty() && raw.front() == '\\')) && lastBlank_;
   Out(std::move(object));
   afterObject_ = group;
   lastBlank_ = false;
@@ -589,6 +591,8 @@ int CRtfReader::OpenGroup() {
     pending_.emplace_back();
     pending_.back().items = std::move(spareItems_);
     spareItems_.clear();
+    // The group's brace stands between the blank and what the group holds.
+    lastBlank_ = false;
   } else {
     Kept("{");
   }

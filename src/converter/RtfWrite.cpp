@@ -394,7 +394,7 @@ void CRtfWriter::WriteObject(const SObject& object) {
   if (object.binaryLeft > 0) broken_ = true;
   if (object.slots.empty()) {
     Put(object.raw);
-    blankNeeded_ = !space && object.blankAfter;
+    blankNeeded_ = object.blankAfter;
     return;
   }
   size_t start = 0;
@@ -412,7 +412,7 @@ void CRtfWriter::WriteObject(const SObject& object) {
   }
   Put(object.raw.substr(start));
   lastBlank_ = false;
-  blankNeeded_ = !space && object.blankAfter;
+  blankNeeded_ = object.blankAfter;
 }
 
 void CRtfWriter::ParagraphFormat(const SCharFormat& format) {

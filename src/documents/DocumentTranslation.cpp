@@ -24,7 +24,10 @@ CRefString Ref(const std::string& text) {
   return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
 }
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+// A form feed and a vertical tab lay a text out as a tab does.
+bool IsLayoutControl(char c) { return c == '\f' || c == '\v'; }
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t' || IsLayoutControl(c); }
 
 // The elements of a text (from each '<' to the next '>'), plain text
 // between them dropped.
@@ -134,8 +137,9 @@ class CTokenWalk {
 };
 
 // A token as the body holds it: the splitter's quote tokens stand for the
-// straight quote alone.
+// straight quotes alone.
 std::string WrittenText(const std::string& token) {
+  if (token == kOpeningSingleQuoteToken || token == kClosingSingleQuoteToken) return std::string("'");
   return token == kOpeningQuoteToken || token == kClosingQuoteToken ? std::string("\"") : token;
 }
 
@@ -205,13 +209,15 @@ std::string InCaseOf(const std::string& raw, const std::string& word) {
 
 bool IsLineBreakElement(std::string_view element) { return element.starts_with("<pL"); }
 
-// The tabs and line breaks of the text between two tokens, with the blanks
-// around them and without the other markup (the formats go with the
-// tokens' infos, objects after the record's text); empty when it holds
-// neither a tab nor a line break.
+// The layout of the text between two tokens: its tabs, line breaks, form
+// feeds and vertical tabs, with the blanks around them, or a run of more
+// than one blank (a text table's columns), without the other markup (the
+// formats go with the tokens' infos, objects after the record's text);
+// empty when it holds none of them, a single blank being the words' own.
 std::string BreakOf(const std::string& gap) {
   std::string kept;
   bool any = false;
+  size_t blanks = 0;
   for (size_t at = 0; at < gap.size();) {
     if (gap[at] == '<') {
       const size_t close = gap.find('>', at);
@@ -220,14 +226,19 @@ std::string BreakOf(const std::string& gap) {
         kept.append(gap, at, end - at);
         any = true;
       }
+      // Blanks before an object are no run: the reader adds one before a
+      // space of another kind, which takes its place.
+      blanks = 0;
       at = end;
       continue;
     }
-    if (gap[at] == '\t') any = true;
-    if (gap[at] == ' ' || gap[at] == '\t') kept += gap[at];
+    if (gap[at] != ' ' && blanks > 1) any = true;
+    blanks = gap[at] == ' ' ? blanks + 1 : 0;
+    if (gap[at] == '\t' || IsLayoutControl(gap[at])) any = true;
+    if (IsBlankOrTab(gap[at])) kept += gap[at];
     ++at;
   }
-  return any ? kept : std::string();
+  return any || blanks > 1 ? kept : std::string();
 }
 
 // A gap's markup without its line breaks' elements.

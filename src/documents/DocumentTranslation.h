@@ -25,8 +25,9 @@
 // that no other output token stands for; and the words of a run the rules
 // cut apart with words from outside it go together, in their order.
 // A tab or a line break between two words of a sentence (the segment
-// reader keeps those inside their record) parts the words as a blank does
-// and comes back in front of the word it stood before.
+// reader keeps those inside their record), a form feed, a vertical tab or
+// a run of more than one blank (a text table's columns) parts the words as
+// a blank does and comes back in front of the word it stood before.
 #pragma once
 
 #include <cstdint>
@@ -165,8 +166,9 @@ class CDocumentTranslation : public CMdfDocument {
   SSpacedMark* NextSpacedMark(const std::string& text);
   std::vector<SSpacedMark> spacedMarks_;
 
-  // The tabs and line breaks inside the last split's sentence, each with
-  // the blanks around it, as the record held them: the word after one
+  // The tabs, line breaks and other layout (BreakOf) inside the last
+  // split's sentence, each with the blanks around it, as the record held
+  // them: the word after one
   // (and the word after that) carries its number in its info (after the
   // formats) through the translation, and it is written again in front of
   // the first output token that stands for that word, in place of the

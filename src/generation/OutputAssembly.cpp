@@ -6,6 +6,7 @@
 #include "base/strings/CharTables.h"
 #include "base/strings/ExactText.h"
 #include "analysis/sentence/InputSentence.h"
+#include "analysis/text/TextSplitter.h"
 #include "generation/SurfaceRuleApplier.h"
 #include "generation/WordJoining.h"
 #include "model/elements/TransWord.h"
@@ -108,6 +109,24 @@ struct SCollected {
   CObjectRef node;
   uint8_t wordClass = 0;
 };
+
+namespace output_assembly {
+
+// Whether a quotation is of a token written as it stands: a path, an
+// option or a symbol of code, or marks alone ("/").
+bool IsQuotedAsWritten(const CRefString& text) {
+  const std::string_view view(text.GetText(), text.GetLength());
+  if (IsKeptAsWritten(view)) return true;
+  for (const char c : view) {
+    const uint8_t k = GetCharClass(static_cast<uint8_t>(c));
+    if (k == kCharLetter || k == kCharDigit) return false;
+  }
+  return !view.empty();
+}
+
+}  // namespace output_assembly
+
+using output_assembly::IsQuotedAsWritten;
 
 class COutputAssembler {
  public:
@@ -352,8 +371,10 @@ void COutputAssembler::PlaceFinalPunctuation() {
   const bool sentenceMark = SameText(endPunctuation_, ".") || SameText(endPunctuation_, "?") ||
                             SameText(endPunctuation_, "!");
   const uint32_t count = collected_.GetCount();
-  if (sentenceMark && count != 0 && IsOneOf(previousWord_, kClosingQuoteTokens)) {
-    // The mark goes inside the closing quotation mark.
+  if (sentenceMark && count != 0 && IsOneOf(previousWord_, kClosingQuoteTokens) &&
+      !(count >= 2 && IsQuotedAsWritten(collected_.GetText(count - 2)))) {
+    // The mark goes inside the closing quotation mark, but for one after
+    // a path or a symbol, which would read as part of it.
     const SCollected quote = origins_.back();
     if (!collected_.AppendPair(previousWord_, previousInfo_)) return;
     origins_.push_back(quote);

@@ -769,3 +769,65 @@ TEST_F(EngineDocumentTest, EveryCodePageUnicodeSkipAndBinaryDataComesBackInPlace
 }
 
 }  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// Layout characters stay where they stood: a run of blanks (a text table's
+// columns, ODT's <text:s text:c="7"/>), a form feed or a vertical tab
+// between words, at a line's start or in a run of blanks, and the blank
+// before an RTF control word that stands before a character Windows-1252
+// lacks. The identity gives each document back byte for byte; upper-casing
+// with the rules' swap shows each run going with the word after it.
+TEST_F(EngineDocumentTest, LayoutCharactersStayWhereTheyStood) {
+  driver_->markAnew = true;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"table.txt", "|mc       |V:54, |\n\fThe house is big.\nThe house\fis big.\nThe\vhouse is  big.\n"
+                    "The dog  \f sleeps.\n"},
+      {"table.rtf", "{\\rtf1\\ansi |mc       |V:54, |\\par The dog sleeps \\uc0 \\u8594 .\\par "
+                    "The dog sleeps \\uc0\\u8594 , the cat eats.\\par}"},
+      // In HTML, outside pre too, a run of blanks shows as one blank and
+      // still comes back as the page wrote it, in the elements it stood in.
+      {"table.html", "<p>|mc       |V:54, |</p>\n<p>The big\n   house is old. The  <b>dog</b>\tsleeps.</p>\n"},
+      // A zero-width space parts the words it stands between, as a blank
+      // does, and stays between them; a blank after a space of another
+      // kind stays after it.
+      {"zwsp.txt", "The house\xE2\x80\x8Bis old.\n"},
+      {"zwsp.html", "<p>The house&#8203;is old. The house is&nbsp; old.</p>"},
+      {"zwsp.rtf", "{\\rtf1\\ansi The house\\u8203?is old. The house is\\u160? old.\\par}"},
+  };
+  for (const auto& [name, content] : cases) {
+    Write(name, content);
+    ASSERT_EQ(RunToEnd(name, "out-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("out-" + name), content) << name;
+  }
+  driver_->markAnew = false;
+  driver_->upper = true;
+  driver_->swap = true;
+  const std::vector<std::tuple<std::string, std::string, std::string>> moved = {
+      {"columns.txt", "The big  house is old.\nThe big\fhouse is old.\n",
+       "THE  HOUSE BIG IS OLD.\nTHE\fHOUSE BIG IS OLD.\n"},
+      {"columns.rtf", "{\\rtf1\\ansi The big   house is old.\\par}", "{\\rtf1\\ansi THE   HOUSE BIG IS OLD.\\par}"},
+      {"columns.html", "<p>The big\n  house is old.</p>", "<p>THE\n  HOUSE BIG IS OLD.</p>"},
+      {"zwsp-up.txt", "The big\xE2\x80\x8Bhouse is old.\n", "THE\xE2\x80\x8BHOUSE BIG IS OLD.\n"},
+  };
+  for (const auto& [name, content, expected] : moved) {
+    Write(name, content);
+    ASSERT_EQ(RunToEnd(name, "up-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("up-" + name), expected) << name;
+  }
+  // The office formats: the run comes back as a run, read back the same.
+  driver_->swap = false;
+  ASSERT_TRUE(office_fixtures::WriteOdt(PathOf("table.odt"), "<text:p>|mc<text:s text:c=\"7\"/>|V:54, |</text:p>"));
+  ASSERT_TRUE(office_fixtures::WriteDocx(
+      PathOf("table.docx"),
+      office_fixtures::DocxDocument("<w:p><w:r><w:t xml:space=\"preserve\">|mc       |V:54, |</w:t></w:r></w:p>")));
+  for (const std::string format : {"odt", "docx"}) {
+    ASSERT_EQ(RunToEnd("table." + format, "up-table." + format).back(), 100) << format;
+    ASSERT_EQ(mdfconv::Convert(PathOf("up-table." + format).c_str(), PathOf("up-table." + format + ".mdf").c_str()),
+              0);
+    const std::string mdf = Read("up-table." + format + ".mdf");
+    EXPECT_NE(mdf.find("|MC       |V:54, |"), std::string::npos) << format << "\n" << mdf;
+  }
+}
+
+}  // namespace engine_document_test

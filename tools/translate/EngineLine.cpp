@@ -1,5 +1,6 @@
 #include "EngineLine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -177,6 +178,15 @@ class CWayBack {
     back_[number] = true;
     const SHeldRun& run = line_.held[number];
     Flush();
+    // Blanks alone before the translation's first word (the word before
+    // them left out) lay nothing out.
+    if (run.utf8.find_first_not_of(' ') == std::string::npos) {
+      while (!utf8_.empty() && utf8_.back() == ' ') utf8_.pop_back();
+      if (!utf8_.empty()) utf8_ += run.utf8;
+      (void)Skip(kProtectEnd);
+      while (at_ < translated_.size() && translated_[at_] == ' ') ++at_;
+      return true;
+    }
     if (run.stretch) SpaceBefore(run.blankBefore);
     utf8_ += run.utf8;
     if (run.stretch) {
@@ -218,6 +228,16 @@ SEngineLine ToEngineLine(std::string_view utf8) {
     const size_t length = utf8_codec::DecodeUtf8(utf8, at, c, valid);
     if (!valid && line.firstBadByte == 0) line.firstBadByte = at + 1;
     const std::string_view character = valid ? utf8.substr(at, length) : kReplacementUtf8;
+    if (c == ' ' && at + 1 < utf8.size() && utf8[at + 1] == ' ') {
+      // A run of blanks lays the line out (a text table's columns): held
+      // back whole, it stands in place of the blank before the word after
+      // it, as the line had it.
+      const size_t end = std::min(utf8.find_first_not_of(' ', at), utf8.size());
+      run.Add(utf8.substr(at, end - at), true);
+      line.utf8 += utf8.substr(at, end - at);
+      at = end;
+      continue;
+    }
     at += length;
     char byte = 0;
     if (EngineByte(c, character, byte)) {

@@ -21,7 +21,10 @@
 // session must be given, so that the engine carries it along without
 // reading it as part of the sentence. The engine spaces its output by its
 // own rules; such a stretch gets back the blanks it had on either side in
-// the line (a zero-width space stays glued to its word).
+// the line (a zero-width space stays glued to its word). A run of blanks,
+// which lays the line out (a text table's columns), is held back the same
+// way and stands in place of the blank before the word after it; before
+// the translation's first word it lays nothing out and goes.
 //
 // Malformed UTF-8 becomes U+FFFD, one for each maximal part of a sequence
 // that cannot be completed, as Unicode advises: a cut sequence costs one

@@ -418,9 +418,9 @@ CTransWordArray CSourceWordAnalyser::AnalyseTokenAfresh(const CRefString& word, 
   CTokenAnalysis analysis(*this, word, flag, records);
   CRefString parts[kPartCount];
   uint8_t hints[kPartCount] = {0, 0, 0};
-  // A path or an option is one token as written: its hyphens and
-  // apostrophes join no words, and no part of it is looked up.
-  if (BeginsPath(std::string_view(word.GetText(), word.GetLength()))) {
+  // A path, an option or a symbol of code is one token as written: its
+  // hyphens and apostrophes join no words, and no part of it is looked up.
+  if (IsKeptAsWritten(std::string_view(word.GetText(), word.GetLength()))) {
     return analysis.KeepAsWritten() ? analysis.TakeResult() : CTransWordArray();
   }
   const bool split =

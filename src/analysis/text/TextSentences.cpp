@@ -119,6 +119,11 @@ bool CTextWordReader::PassToken(std::string_view token) {
     ++position_;
     return false;
   }
+  if ((token == kOpeningSingleQuoteToken || token == kClosingSingleQuoteToken) &&
+      position_ < view_.size() && view_[position_] == '\'') {
+    ++position_;
+    return false;
+  }
   const size_t at = view_.find(token, position_);
   if (at == std::string_view::npos) return false;
   position_ = at + token.size();

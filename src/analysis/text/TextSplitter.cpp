@@ -104,13 +104,49 @@ std::string_view View(const CRefString* text) {
 
 uint8_t GetCharClass(uint8_t byte) { return kClassTable[byte]; }
 
+namespace text_splitter {
+
+// Marks prose does not write beside each other or after a name: a run of
+// marks that holds one is a symbol of code ("//", "->", "::").
+bool IsCodeMark(char c) { return std::string_view("/\\#*=|~^@%&<>`$").find(c) != std::string_view::npos; }
+
+// A symbol of code written as it stands: two marks or more, no letter or
+// digit among them, that hold a code mark or a double colon, and that are
+// none of the symbols the token machine reads as punctuation ("...", "--").
+bool IsCodeSymbol(std::string_view text) {
+  if (text.size() < 2 || IsSymbol(text.data(), static_cast<uint32_t>(text.size()))) return false;
+  bool code = text.find("::") != std::string_view::npos;
+  for (const char c : text) {
+    const uint8_t k = kClassTable[static_cast<uint8_t>(c)];
+    if (IsWordClass(k) || k == kCharBlank || k == kCharTab || k == kCharControl) return false;
+    code = code || IsCodeMark(c);
+  }
+  return code;
+}
+
+// A name that ends in number signs ("C#", "F#").
+bool IsNameWithMarks(std::string_view text) {
+  const size_t last = text.find_last_not_of('#');
+  return last != std::string_view::npos && last + 1 < text.size() &&
+         kClassTable[static_cast<uint8_t>(text[0])] == kCharLetter;
+}
+
+}  // namespace text_splitter
+
 bool BeginsPath(std::string_view text) {
   auto wordAt = [&text](size_t at) {
     return at < text.size() && (IsWordClass(kClassTable[static_cast<uint8_t>(text[at])]) || text[at] == '.');
   };
+  auto letterAt = [&text](size_t at) {
+    return at < text.size() && kClassTable[static_cast<uint8_t>(text[at])] == kCharLetter;
+  };
   return (text.starts_with("/") && wordAt(1)) || text.starts_with("~/") || text.starts_with("./") ||
-         text.starts_with("../") ||
-         (text.starts_with("--") && text.size() > 2 && kClassTable[static_cast<uint8_t>(text[2])] == kCharLetter);
+         text.starts_with("../") || (text.starts_with("*.") && wordAt(2)) ||
+         (text.starts_with("--") && letterAt(2)) || (text.starts_with("-") && letterAt(1));
+}
+
+bool IsKeptAsWritten(std::string_view token) {
+  return BeginsPath(token) || text_splitter::IsCodeSymbol(token) || text_splitter::IsNameWithMarks(token);
 }
 
 bool IsClosingMark(const char* text, uint32_t length) {
@@ -292,6 +328,9 @@ class CTextSplitter::CTokenScan {
     acc_.Empty(s_.position_);
   }
 
+  // Whether the quotation mark at `at` closes a token kept as written.
+  bool ClosesKept(uint32_t at) const { return ClosesKeptQuote(at); }
+
   int Run() {
     for (;;) {
       a_ = Mark();
@@ -345,11 +384,22 @@ class CTextSplitter::CTokenScan {
     }
     return kind;
   }
-  // A lone straight double quotation mark becomes the quote token.
+  // A lone straight double quotation mark becomes the quote token; a
+  // single one does around a token kept as written.
   int FinishQuote(bool opening) {
     if (acc_.Length() == 1 && acc_.Data()[0] == '"') {
       s_.token_ = s_.QuoteToken(opening);
       return kTokenPunctuation;
+    }
+    if (acc_.Length() == 1 && acc_.Data()[0] == '\'' && s_.position_ > 0) {
+      if (opening && PathLength(s_.position_) > 0) {
+        s_.token_ = kOpeningSingleQuoteToken;
+        return kTokenPunctuation;
+      }
+      if (ClosesKeptQuote(s_.position_ - 1)) {
+        s_.token_ = kClosingSingleQuoteToken;
+        return kTokenPunctuation;
+      }
     }
     return Finish(kTokenPunctuation);
   }
@@ -519,17 +569,19 @@ class CTextSplitter::CTokenScan {
     return kGoOn;
   }
 
-  // A path, an address or an option, which is written as it stands and
-  // translated as nothing: from a mark at `start` that begins one ("/" and
-  // a letter or digit or ".", "~/", "./", "../", or "--" and a letter) to
-  // the next blank, tab, control character or the text's end (in the
-  // tagged kind also a tag or an escape), less the closing marks after it;
-  // its length, or 0 where none begins.
+  // A path, an address, an option or a symbol of code, which is written
+  // as it stands and translated as nothing: from a mark at `start` that
+  // begins one ("/" and a letter or digit or ".", "~/", "./", "../", "--"
+  // or "-" and a letter) or a run of marks that is a symbol of code
+  // ("//", "::", "->") to the next blank, tab, control character or the
+  // text's end (in the tagged kind also a tag or an escape), less the
+  // closing marks after it; or the marks between two straight quotes of
+  // one kind ("/" in "\"/\""); its length, or 0 where none begins.
   uint32_t PathLength(uint32_t start) const {
     const std::string_view rest(text_ + start, length_ - start);
-    // Right after a word the marks part it from the next ("word--word").
-    if (start > 0 && IsWordClass(kClassTable[static_cast<uint8_t>(text_[start - 1])])) return 0;
-    if (!BeginsPath(rest)) return 0;
+    // Right after a word the marks part it from the next ("word--word",
+    // "well-known", a hyphen after a tag inside a word).
+    if (WordBefore(start)) return 0;
     size_t end = 0;
     while (end < rest.size()) {
       const auto c = static_cast<uint8_t>(rest[end]);
@@ -537,6 +589,22 @@ class CTextSplitter::CTokenScan {
       if (k == kCharBlank || k == kCharTab || k == kCharControl || (Tagged && (c == '<' || c == '\\'))) break;
       ++end;
     }
+    if (start > 0 && (text_[start - 1] == '"' || text_[start - 1] == '\'')) {
+      const size_t quote = rest.substr(0, end).find(text_[start - 1]);
+      if (quote != std::string_view::npos && quote > 0 && MarksOnly(rest.substr(0, quote))) {
+        return static_cast<uint32_t>(quote);
+      }
+    }
+    if (MarksOnly(rest.substr(0, end))) {
+      // Quotes and brackets open what follows them, a symbol too.
+      if (std::string_view("\"'([{\x91\x93\xAB").find(rest[0]) != std::string_view::npos) return 0;
+      // A sentence's marks after a symbol are not part of it; a colon is.
+      while (end > 0 && std::string_view(".,;!?)]}\"'\x85\x92\x94\xBB").find(rest[end - 1]) != std::string_view::npos) {
+        --end;
+      }
+      return text_splitter::IsCodeSymbol(rest.substr(0, end)) ? static_cast<uint32_t>(end) : 0;
+    }
+    if (!BeginsPath(rest)) return 0;
     while (end > 0 && std::string_view(".,;:!?)]}\"'\x85\x92\x94\xBB").find(rest[end - 1]) != std::string_view::npos) {
       --end;
     }
@@ -544,6 +612,38 @@ class CTextSplitter::CTokenScan {
       if (IsWordClass(kClassTable[static_cast<uint8_t>(rest[at])])) return static_cast<uint32_t>(end);
     }
     return 0;
+  }
+
+  // Whether the quotation mark at `at` closes a token kept as written that
+  // the same mark opened, no blank between.
+  bool ClosesKeptQuote(uint32_t at) const {
+    const char quote = text_[at];
+    uint32_t open = at;
+    while (open > 0) {
+      const uint8_t k = kClassTable[static_cast<uint8_t>(text_[open - 1])];
+      if (k == kCharBlank || k == kCharTab || k == kCharControl) return false;
+      if (text_[--open] == quote) break;
+    }
+    return text_[open] == quote && open + 1 < at && PathLength(open + 1) == at - (open + 1);
+  }
+
+  static bool MarksOnly(std::string_view text) {
+    for (const char c : text) {
+      if (!IsMarkClass(kClassTable[static_cast<uint8_t>(c)])) return false;
+    }
+    return true;
+  }
+
+  // Whether a letter or a digit stands right before `at`, in the tagged
+  // kind also behind the tags in between.
+  bool WordBefore(uint32_t at) const {
+    while (Tagged && at > 0 && text_[at - 1] == '>') {
+      const std::string_view before(text_, at - 1);
+      const size_t open = before.rfind('<');
+      if (open == std::string_view::npos) break;
+      at = static_cast<uint32_t>(open);
+    }
+    return at > 0 && IsWordClass(kClassTable[static_cast<uint8_t>(text_[at - 1])]);
   }
 
   // A word or a digit token followed by punctuation; B is before the
@@ -561,8 +661,31 @@ class CTextSplitter::CTokenScan {
         return kGoOn;
       }
     }
+    // A name that ends in number signs ("C#") is one token with them,
+    // the sentence's marks after them apart.
+    uint32_t signs = 0;
+    while (b_.position + signs < length_ && text_[b_.position + signs] == '#') ++signs;
+    if (result == kTokenWord && signs > 0 && signs <= a_.position - b_.position &&
+        EndsName(b_.position + signs)) {
+      Restore(b_);
+      acc_.AppendRun(b_.position, signs);
+      s_.position_ = b_.position + signs;
+      return Finish(kTokenNumber);
+    }
     Restore(b_);
     return Finish(result);
+  }
+
+  // Whether a name's number signs end at `at`: the text ends there, or a
+  // blank, a tab or a control character follows, perhaps after marks that
+  // close a sentence or a quotation.
+  bool EndsName(uint32_t at) const {
+    while (at < length_ && std::string_view(".,;:!?)]}\"'\x85\x92\x94\xBB").find(text_[at]) != std::string_view::npos) {
+      ++at;
+    }
+    if (at >= length_) return true;
+    const uint8_t k = kClassTable[static_cast<uint8_t>(text_[at])];
+    return k == kCharBlank || k == kCharTab || k == kCharControl || (Tagged && text_[at] == '<');
   }
 
   // Letters and a period; B is before the period, C after it.
@@ -626,7 +749,7 @@ template <bool Tagged>
 bool IsSimpleMarkAfterRun(const char* text, uint32_t length, uint32_t at, int kind) {
   const auto mark = static_cast<uint8_t>(text[at]);
   if (!IsMarkClass(kClassTable[mark]) || mark == '<' || (Tagged && mark == '\\') ||
-      (kind == kTokenWord && mark == '\'')) {
+      (kind == kTokenWord && (mark == '\'' || mark == '#'))) {
     return false;
   }
   return at + 1 >= length || EndsToken(kClassTable[static_cast<uint8_t>(text[at + 1])]);
@@ -670,6 +793,8 @@ int CTextSplitter::ScanSimpleToken() {
     token_ = CRefString::FromBytes(text + at, end - at);
   } else if (first == '"') {
     token_ = QuoteToken(false);
+  } else if (first == '\'' && CTokenScan<Tagged>(*this).ClosesKept(at)) {
+    token_ = kClosingSingleQuoteToken;
   } else {
     token_ = SingleToken(static_cast<char>(first));
   }

@@ -13,12 +13,14 @@
 // and control characters between tokens are dropped. Token kinds:
 //   0 word: letters, with apostrophes and single inner periods kept inside;
 //   1 a token that begins with a digit, or mixes letters with digits or
-//     punctuation ("3.5", "well-known", "$5"), or a path, an address or an
-//     option (BeginsPath: "~/.bashrc", "--no-floppy");
+//     punctuation ("3.5", "well-known", "$5"), or a path, an address, an
+//     option or a symbol of code (IsKeptAsWritten: "~/.bashrc",
+//     "--no-floppy", "-la", "//", "C#");
 //   2 punctuation: one character or the longest symbol ("...", "==>");
 //     a lone straight double quotation mark comes back as the opening-quote
 //     token "-\"" before a letter, a digit or a path and as the closing-quote token
-//     "\"-" otherwise;
+//     "\"-" otherwise; a straight single one as "-'" before a token kept
+//     as written and as "'-" after one that such a quote opened;
 //   6 a word followed by its period, period included ("etc.", "J.R.R.");
 //   7 the end of the text: the token is empty and the gap holds what
 //     followed the last token.
@@ -104,11 +106,19 @@ enum : uint8_t {
 uint8_t GetCharClass(uint8_t byte);
 
 // Whether the text begins as a path, an address or an option does ("/" and
-// a letter, a digit or ".", "~/", "./", "../", or "--" and a letter). The
-// token machine takes such a stretch, from a token's start to the next
-// blank (the closing marks after it left out), as one token of kind 1,
-// which is written as it stands and is no word to take apart.
+// a letter, a digit or ".", "~/", "./", "../", a pattern's "*." and a
+// letter, a digit or ".", or "--" or "-" and a letter). The token machine takes such a stretch, from a token's start
+// (not right after a letter or digit) to the next blank (the closing marks
+// after it left out), as one token of kind 1, which is written as it
+// stands and is no word to take apart.
 bool BeginsPath(std::string_view text);
+// Whether a token is one the analysis keeps as written, whole: a path, an
+// address or an option (BeginsPath), a symbol of code (two marks or more
+// with one prose does not use, "//", "::", "->"), or a name that ends in
+// number signs ("C#"). The token machine makes each of them one token,
+// and the marks between two straight quotes of one kind too ("/" in
+// "\"/\"", a quote before one opening it).
+bool IsKeptAsWritten(std::string_view token);
 
 // The mark lists. Each takes a text of `length` bytes.
 // Closing marks: ) " ] } ' ` . ! ? and 0x92; '' and two 0x92.
@@ -127,6 +137,10 @@ bool IsSymbolPrefix(const char* text, uint32_t length);
 // The quote tokens a lone straight double quotation mark becomes.
 inline constexpr char kOpeningQuoteToken[] = "-\"";
 inline constexpr char kClosingQuoteToken[] = "\"-";
+// Those a straight single quotation mark becomes around a token kept as
+// written ("'/'", "'~/.bashrc'"); elsewhere it stays the mark it is.
+inline constexpr char kOpeningSingleQuoteToken[] = "-'";
+inline constexpr char kClosingSingleQuoteToken[] = "'-";
 
 // A scanning state: what RestorePosition puts back. The accumulator holds
 // the characters of a token being scanned; between calls it is empty, as

@@ -71,6 +71,26 @@ TEST(TextSegmenter, TokensGapsAndKindsFollowTheTokenRules) {
        {"[](:2", "[]/var/run/:1", "[]):2", "[]./configure:1", "[]../a:1", "[]:7"}},
       {"a <b>--no-floppy</b> x", kSplitterTagged, {"[]a:0", "[<b>]--no-floppy:1", "[</b>]x:0", "[]:7"}},
       {"a / b -- c", kSplitterPlain, {"[]a:0", "[]/:2", "[]b:0", "[]--:2", "[]c:0", "[]:7"}},
+      // Options of one hyphen, symbols of code, names with number signs
+      // and marks between quotes are one token each, as written, a
+      // sentence's marks after them apart; a hyphen after a word, a minus
+      // and a dash stay what they were.
+      {"Run ls -la now.", kSplitterPlain, {"[]Run:0", "[]ls:0", "[]-la:1", "[]now.:6", "[]:7"}},
+      {"(-x), -rf;", kSplitterPlain, {"[](:2", "[]-x:1", "[]):2", "[],:2", "[]-rf:1", "[];:2", "[]:7"}},
+      {"The root is \"/\".", kSplitterPlain,
+       {"[]The:0", "[]root:0", "[]is:0", "[]-\":2", "[]/:1", "[]\"-:2", "[].:2", "[]:7"}},
+      {"Type '.' or \"-\"", kSplitterPlain,
+       {"[]Type:0", "[]-':2", "[].:1", "[]'-:2", "[]or:0", "[]-\":2", "[]-:1", "[]\"-:2", "[]:7"}},
+      // Single quotes are quote tokens around a token kept as written only.
+      {"Open '~/.bashrc' or 'x' 'em", kSplitterPlain,
+       {"[]Open:0", "[]-':2", "[]~/.bashrc:1", "[]'-:2", "[]or:0", "[]':2", "[]x':0", "[]':2", "[]em:0", "[]:7"}},
+      {"Use // and ::, a->b.", kSplitterPlain,
+       {"[]Use:0", "[]//:1", "[]and:0", "[]:::1", "[],:2", "[]a->b:1", "[].:2", "[]:7"}},
+      {"Use C# and F#.", kSplitterPlain, {"[]Use:0", "[]C#:1", "[]and:0", "[]F#:1", "[].:2", "[]:7"}},
+      {"<i>C#</i> <b>x</b>-y", kSplitterTagged, {"[<i>]C#:1", "[</i><b>]x-y:1", "[</b>]:7"}},
+      {"Use *.txt now", kSplitterPlain, {"[]Use:0", "[]*.txt:1", "[]now:0", "[]:7"}},
+      {"a - b -5 x-y ... ?!", kSplitterPlain,
+       {"[]a:0", "[]-:2", "[]b:0", "[]-5:1", "[]x-y:1", "[]...:2", "[]?:2", "[]!:2", "[]:7"}},
       {"etc.,", kSplitterPlain, {"[]etc.:6", "[],:2", "[]:7"}},
       {"wait...", kSplitterPlain, {"[]wait:0", "[]...:2", "[]:7"}},
       {"3.5.", kSplitterPlain, {"[]3.5:1", "[].:2", "[]:7"}},

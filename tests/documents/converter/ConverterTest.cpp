@@ -362,13 +362,13 @@ TEST_F(ConverterTest, HtmlComesBackByteForByte) {
   }
 }
 
-// Blanks collapse and entities are read as their characters, as a browser
-// shows them: the document written back shows the same and reads as the
-// same MDF.
+// Entities are read as their characters, as a browser shows them, and a
+// run of blanks is one blank to the words but comes back as written: the
+// document written back shows the same and reads as the same MDF.
 TEST_F(ConverterTest, HtmlBlanksAndEntitiesComeBackAsTheyShow) {
   const std::string written =
       RoundTrip("html", "blanks", "<p>The  two\n   lines &amp; caf&eacute; &lt;tag&gt; &nbsp;x &#8364; &#x4E2D;</p>");
-  EXPECT_EQ(written, "<p>The two lines &amp; caf\xC3\xA9 &lt;tag&gt; &nbsp;x \xE2\x82\xAC \xE4\xB8\xAD</p>");
+  EXPECT_EQ(written, "<p>The  two\n   lines &amp; caf\xC3\xA9 &lt;tag&gt; &nbsp;x \xE2\x82\xAC \xE4\xB8\xAD</p>");
 }
 
 // What the reader maps: paragraphs by their blocks' styles, the inline

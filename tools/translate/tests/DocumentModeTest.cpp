@@ -458,6 +458,15 @@ TEST_F(DocumentModeTest, WhatTheUserGivesComesBackUnchangedAroundTheTranslation)
       {"spaces.rtf", "{\\rtf1\\ansi The house\\~is white.\\par\n}", {"\\~"}, {"house"}, {"casa"}},
       {"table.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Caf\\u233?e Sans;}}\\f0 The house is white.\\par\n}",
        {"Caf\\u233?e Sans;"}, {"house"}, {"casa"}},
+      // Runs of blanks and a form feed where they stood, options and
+      // symbols as written, quotes around a path with their spacing, and
+      // the blank before an RTF \uc0 character.
+      {"columns.txt", "|house       |white |\nThe house is white. Run ls -la now.\n\fThe house is white.\n",
+       {"|house       |white |\n", " ls -la ", "\n\fLa casa"}, {"ls la"}, {"casa"}},
+      {"columns.html", "<p>The house  is\n  white. Use // and C# in \"/\".</p>\n",
+       {"casa  es\n  blanca", " // ", " C# ", " \"/\"."}, {"/ /", "C #"}, {"casa"}},
+      {"arrow.rtf", "{\\rtf1\\ansi The house is white \\uc0 \\u8594 .\\par\n}", {"blanca \\uc0 \\u8594 ."}, {"house"},
+       {"casa"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -51,6 +51,9 @@ TEST(EngineLineTest, LettersAreHeldInTheirWordAndOtherCharactersAsProtectedStret
       {"a\x01" "b", {{"\x01", true}}},
       // A zero would end the engine's text.
       {std::string("a\0b", 3), {{std::string(1, '\0'), true}}},
+      // A run of blanks and a form feed lay the line out.
+      {"mc     |V:54", {{"     ", true}}},
+      {"a\f b\vc", {{"\f", true}, {"\v", true}}},
   };
   for (const auto& c : cases) {
     const SEngineLine line = ToEngineLine(c.utf8);
@@ -126,6 +129,10 @@ TEST(EngineLineTest, AStretchGetsBackTheBlanksItHadInTheLine) {
       {"house " + house + ".", "casa" + s + ".", "casa " + house + "."},
       {house + "I go", s + " Yo voy", house + "Yo voy"},
       {"go " + house, "va " + s, "va " + house},
+      // A run of blanks stands in place of the blank before its word, and
+      // lays nothing out before the translation's first word.
+      {"big   house", "la " + s + " casa", "la   casa"},
+      {"I  go", s + " Voy", "Voy"},
   };
   for (const auto& c : cases) {
     const SEngineLine line = ToEngineLine(c.line);
