@@ -591,7 +591,9 @@ int CDataManager::CheckMemberSlot(int fileNumber, int kind, SDmSlot*& slot) cons
 int CDataManager::CheckWritableSlot(int fileNumber, int kind, SDmSlot*& slot) const {
   const int error = CheckMemberSlot(fileNumber, kind, slot);
   if (error != kDmOk) return error;
-  return slot->readOnly ? kDmBadMode : kDmOk;
+  if (!slot->readOnly) return kDmOk;
+  // Opened for reading because the file may not be written: say so.
+  return slot->database->store->writable ? kDmBadMode : kDmNotWritable;
 }
 
 // ---------------------------------------------------------------------------

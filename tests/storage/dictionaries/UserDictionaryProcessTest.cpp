@@ -679,6 +679,100 @@ TEST_F(UserDictionaryProcessTest, AStoreOnAFullDiskSaysSoAndLosesNothing) {
   }
 }
 
+TEST_F(UserDictionaryProcessTest, AStoreAfterTheDictionaryWasRemovedMakesItWholeAnew) {
+  KeyedWith("GEUSER", {{"Zug", kPosNoun, "train"}}).reset();
+  const CRefString mainName = Name("GEGEN");
+  const CRefString userName = Name("GEUSER");
+  // Another process has the dictionary open when it is removed.
+  CChildProcess reader;
+  ASSERT_TRUE(reader.Start([userName](const CChildChannel& channel) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    CCtreeDictTable user(kLanguageGerman, kLanguageEnglish, userName, kCtreeDictOpen, "", dm);
+    CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
+    if (user.TakeStatus() != 0 || !user.FindEntry("ZUG", entry)) return kChildSetupFailed;
+    channel.Send(kHeld);
+    char signal = 0;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
+    return kChildDone;
+  }));
+  char signal = 0;
+  ASSERT_TRUE(reader.Receive(signal, kChildWaitMs)) << "the reader ended with "
+                                                    << ChildExitCode(reader);
+  ASSERT_EQ(signal, kHeld);
+  {
+    SPair pair(dm_, mainName, userName);
+    ASSERT_TRUE(pair.user.IsSetOpen());
+    ASSERT_TRUE(std::filesystem::remove(scratch_.FilePath("GEUSER.CDS")));
+    EXPECT_TRUE(StoreAll(pair.overlay, {"Haus"}));
+    EXPECT_TRUE(StoreAll(pair.overlay, {"Baum"}));
+  }
+  ASSERT_TRUE(reader.Send(kEnd));
+  ExpectChildEnds(reader);
+  EXPECT_TRUE(Keyed("GEUSER", kCtreeDictOpen)->HasSecondaryIndex()) << "no index of word forms";
+  EXPECT_EQ(StoredInUser("GEUSER", "HAUS"), (Strings{"Haus=word"}));
+  EXPECT_EQ(StoredInUser("GEUSER", "BAUM"), (Strings{"Baum=word"}));
+  EXPECT_EQ(StoredInUser("GEUSER", "ZUG"), Strings{});
+}
+
+TEST_F(UserDictionaryProcessTest, AStoreInADictionaryThatMayNotBeWrittenSaysSo) {
+  namespace fs = std::filesystem;
+  KeyedWith("GEUSER", {{"Zug", kPosNoun, "train"}}).reset();
+  std::error_code error;
+  // The user's own folder and lock files; the dictionary read-only.
+  fs::permissions(scratch_.Path(), fs::perms::all, error);
+  for (const char* leaf : {"GEUSER.CDS-lock", "GEUSER.CDS-dmlock"}) {
+    fs::permissions(scratch_.FilePath(leaf), fs::perms::all, error);
+  }
+  fs::permissions(scratch_.FilePath("GEUSER.CDS"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, error);
+  ASSERT_FALSE(error) << error.message();
+  const CRefString mainName = Name("GEGEN");
+  const CRefString userName = Name("GEUSER");
+  enum : int { kStored = 23, kWrongStatus = 24 };
+  CChildProcess child;
+  ASSERT_TRUE(child.Start([&](const CChildChannel&) -> int {
+    if (!RunAsOrdinaryUser()) return kChildNoUser;
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    SPair pair(dm, mainName, userName);
+    if (!pair.user.IsSetOpen()) return kChildSetupFailed;
+    CDictionaryEntry fetched;
+    pair.overlay.GetEntryForEdit(fetched, 0, "Haus");
+    int32_t status = pair.overlay.TakeStatus();
+    if (status == 0) {
+      const CCodedTextArray none;
+      status = pair.overlay.ReplaceReadingsAndRelease(0, "Haus", EditorEntry("Haus", {"house"}),
+                                                      none, none);
+    }
+    if (status == 0) return kStored;
+    if (status != kTableStatusNotWritable) return kWrongStatus;
+    return kChildDone;
+  }));
+  const int code = ChildExitCode(child);
+  if (code == kChildNoUser) GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(code, kChildDone);
+  EXPECT_EQ(StoredInUser("GEUSER", "ZUG"), (Strings{"Zug=train"}));
+}
+
+TEST_F(UserDictionaryProcessTest, AStoreInAnEmptyUserDictionaryFileMakesItAnew) {
+  // An empty file holds no edit: a process started on it stores.
+  ASSERT_TRUE(scratch_.WriteFile("GEUSER.CDS", ""));
+  const CRefString mainName = Name("GEGEN");
+  const CRefString userName = Name("GEUSER");
+  CChildProcess child;
+  ASSERT_TRUE(child.Start([&](const CChildChannel&) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    SPair pair(dm, mainName, userName);
+    if (!StoreAll(pair.overlay, {"Haus"})) return kEditFailed;
+    return kChildDone;
+  }));
+  EXPECT_EQ(ChildExitCode(child), kChildDone);
+  EXPECT_TRUE(Keyed("GEUSER", kCtreeDictOpen)->HasSecondaryIndex()) << "no index of word forms";
+  EXPECT_EQ(StoredInUser("GEUSER", "HAUS"), (Strings{"Haus=word"}));
+}
+
 }  // namespace user_dictionary_process_test
 
 // The seam of the test above: a child that sets the flag dies right after
