@@ -426,7 +426,8 @@ TEST_F(UserDictionaryProcessTest, AStoreGoesToTheFileUnderTheNameWhenAnotherWasP
 
 // The ways a user dictionary may be there and not open for a process that
 // only reads: it opens nothing of it, changes nothing, and fails with the
-// reason, never as a dictionary that holds nothing.
+// reason, never as a dictionary that holds nothing; only an empty file,
+// which holds no edit, reads as no dictionary yet.
 TEST_F(UserDictionaryProcessTest, AReaderOnAUserDictionaryThatDoesNotOpenChangesNothing) {
   namespace fs = std::filesystem;
   KeyedWith("GEUSER", {{"Haus", kPosNoun, "house"}}).reset();
@@ -453,7 +454,7 @@ TEST_F(UserDictionaryProcessTest, AReaderOnAUserDictionaryThatDoesNotOpenChanges
     bool asOrdinaryUser;
     int32_t status;
   } cases[] = {
-      {"GEEMPTY", false, TBL_NOT_CTREE_FILE},
+      {"GEEMPTY", false, 0},
       {"GEUSER", true, TBL_CANT_OPEN},
   };
   for (const auto& c : cases) {
@@ -756,19 +757,33 @@ TEST_F(UserDictionaryProcessTest, AStoreInADictionaryThatMayNotBeWrittenSaysSo) 
 }
 
 TEST_F(UserDictionaryProcessTest, AStoreInAnEmptyUserDictionaryFileMakesItAnew) {
-  // An empty file holds no edit: a process started on it stores.
+  // An empty file holds no edit: a process started on it opens the pair
+  // as without a user dictionary, leaving the file, and stores; the store
+  // that made the dictionary anew tells so, once.
   ASSERT_TRUE(scratch_.WriteFile("GEUSER.CDS", ""));
   const CRefString mainName = Name("GEGEN");
   const CRefString userName = Name("GEUSER");
+  const std::string file = scratch_.FilePathText("GEUSER.CDS");
+  enum : int { kOpenRefused = 23, kFileTouched = 24, kNotTold = 25, kToldAgain = 26 };
   CChildProcess child;
   ASSERT_TRUE(child.Start([&](const CChildChannel&) -> int {
     CDataManager dm;
     if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
     SPair pair(dm, mainName, userName);
+    if (pair.user.TakeStatus() != 0 || pair.user.IsSetOpen()) return kOpenRefused;
+    CDictionaryEntry entry;
+    pair.overlay.GetEntry(entry, 0, "Haus");
+    if (!std::filesystem::is_regular_file(file) || std::filesystem::file_size(file) != 0) {
+      return kFileTouched;
+    }
+    if (pair.overlay.TakeMadeAnew()) return kToldAgain;
     if (!StoreAll(pair.overlay, {"Haus"})) return kEditFailed;
+    if (!pair.overlay.TakeMadeAnew()) return kNotTold;
+    if (!StoreAll(pair.overlay, {"Baum"}) || pair.overlay.TakeMadeAnew()) return kToldAgain;
     return kChildDone;
   }));
   EXPECT_EQ(ChildExitCode(child), kChildDone);
+  EXPECT_EQ(StoredInUser("GEUSER", "BAUM"), (Strings{"Baum=word"}));
   EXPECT_TRUE(Keyed("GEUSER", kCtreeDictOpen)->HasSecondaryIndex()) << "no index of word forms";
   EXPECT_EQ(StoredInUser("GEUSER", "HAUS"), (Strings{"Haus=word"}));
 }
