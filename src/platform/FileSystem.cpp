@@ -225,6 +225,46 @@ ECreateFileStatus PlatformCreateNewFile(const std::string& nativePath) {
   return kCreateFileOk;
 }
 
+EAllocateFileStatus PlatformAllocateNewFile(const std::string& nativePath, uint64_t size) {
+  if (nativePath.empty() || size > static_cast<uint64_t>(INT64_MAX)) return kAllocateFileFailed;
+  int handle;
+  do {
+    handle = open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (handle < 0 && errno == EINTR);
+  if (handle < 0) {
+    if (errno == EEXIST) return kAllocateFileExists;
+    return IsNoSpace(errno) ? kAllocateFileNoSpace : kAllocateFileFailed;
+  }
+  int error = 0;
+  if (size > 0) {
+    do {
+      error = posix_fallocate(handle, 0, static_cast<off_t>(size));
+    } while (error == EINTR);
+  }
+  if (close(handle) != 0 && error == 0) error = errno;
+  if (error == 0) return kAllocateFileOk;
+  unlink(nativePath.c_str());
+  return IsNoSpace(error) ? kAllocateFileNoSpace : kAllocateFileFailed;
+}
+
+bool PlatformFileIdentity(const std::string& nativePath, SFileIdentity& identity) {
+  struct stat info;
+  if (nativePath.empty() || stat(nativePath.c_str(), &info) != 0) return false;
+  identity.device = static_cast<uint64_t>(info.st_dev);
+  identity.node = static_cast<uint64_t>(info.st_ino);
+  return true;
+}
+
+bool PlatformDescriptorIdentity(int descriptor, SFileIdentity& identity) {
+  struct stat info;
+  if (descriptor < 0 || fstat(descriptor, &info) != 0) return false;
+  identity.device = static_cast<uint64_t>(info.st_dev);
+  identity.node = static_cast<uint64_t>(info.st_ino);
+  return true;
+}
+
+bool PlatformIsNoSpaceError(int error) { return IsNoSpace(error); }
+
 bool PlatformRemoveFile(const std::string& nativePath) {
   return !nativePath.empty() && unlink(nativePath.c_str()) == 0;
 }

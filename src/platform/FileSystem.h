@@ -101,6 +101,37 @@ bool PlatformDirectoryIsPrivate(const std::string& nativePath);
 // another process makes at the same moment.
 ECreateFileStatus PlatformCreateNewFile(const std::string& nativePath);
 
+enum EAllocateFileStatus : int {
+  kAllocateFileOk = 0,
+  kAllocateFileExists = 1,   // something is there already (left untouched)
+  kAllocateFileNoSpace = 2,  // the disk or the user's quota is full (nothing is left)
+  kAllocateFileFailed = 3,   // no such directory, no permission ... (nothing is left)
+};
+
+// Makes a new regular file of `size` zero bytes whose every block is on the
+// disk, as PlatformCreateNewFile makes an empty one: a file mapped into
+// memory and written there must have its blocks, or the write kills the
+// process when the disk is full.
+EAllocateFileStatus PlatformAllocateNewFile(const std::string& nativePath, uint64_t size);
+
+// Which file a path names now (symbolic links followed) or a descriptor
+// has open: its device and node. Two identities are equal exactly when
+// they are one file.
+struct SFileIdentity {
+  uint64_t device = 0;
+  uint64_t node = 0;
+  bool operator==(const SFileIdentity& other) const {
+    return device == other.device && node == other.node;
+  }
+};
+// False (identity left as it was) when nothing is there.
+bool PlatformFileIdentity(const std::string& nativePath, SFileIdentity& identity);
+bool PlatformDescriptorIdentity(int descriptor, SFileIdentity& identity);
+
+// Whether an error number of the system says that the disk, or the user's
+// quota on it, is full.
+bool PlatformIsNoSpaceError(int error);
+
 // Removes the file (or symbolic link); false when nothing was removed.
 bool PlatformRemoveFile(const std::string& nativePath);
 

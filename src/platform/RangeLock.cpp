@@ -109,3 +109,21 @@ ERangeLockStatus CRangeLockFile::LockWithin(uint64_t offset, uint64_t length, in
   }
   return status;
 }
+
+bool CRangeLockFile::ReadHead(void* bytes, uint32_t length) const {
+  if (handle_ < 0 || bytes == nullptr) return false;
+  ssize_t got;
+  do {
+    got = pread(handle_, bytes, length, 0);
+  } while (got < 0 && errno == EINTR);
+  return got == static_cast<ssize_t>(length);
+}
+
+bool CRangeLockFile::WriteHead(const void* bytes, uint32_t length) {
+  if (handle_ < 0 || bytes == nullptr) return false;
+  ssize_t written;
+  do {
+    written = pwrite(handle_, bytes, length, 0);
+  } while (written < 0 && errno == EINTR);
+  return written == static_cast<ssize_t>(length);
+}

@@ -6,8 +6,9 @@
 // the same file refuse each other's ranges even inside one process, while
 // one object may lock a range it already holds again. Every lock of an
 // object goes when the object closes the file, and when its process dies,
-// however it dies. The file's contents are never read or written; ranges may
-// lie far beyond its end.
+// however it dies. Locks never read or write the file's contents, and ranges
+// may lie far beyond its end; the first bytes may keep a small record of the
+// lock file's owner (ReadHead, WriteHead), which no lock depends on.
 //
 // Names are 1252 text in the engine's spelling (see Path.h). Every call
 // answers an ERangeLockStatus. Owns the descriptor; not copyable.
@@ -49,6 +50,11 @@ class CRangeLockFile {
   // Frees this object's locks on the range; bytes it does not hold are no
   // failure.
   ERangeLockStatus Unlock(uint64_t offset, uint64_t length);
+
+  // The file's first `length` bytes: false when the file is shorter or
+  // cannot be read. Writing answers whether every byte was written.
+  bool ReadHead(void* bytes, uint32_t length) const;
+  bool WriteHead(const void* bytes, uint32_t length);
 
  private:
   int handle_ = -1;

@@ -9,7 +9,7 @@ struct SCodeRow {
   int32_t messageId;
 };
 
-// Rows for codes 2 to 48, in code order.
+// Rows for codes 2 to 51, in code order.
 constexpr SCodeRow kCodeRows[] = {
     {"TBL_ENDOFTABLE", kTableMessageInternalError},
     {"TBL_RECNOTFOUND", kTableMessageRecordNotFound},
@@ -58,6 +58,9 @@ constexpr SCodeRow kCodeRows[] = {
     {"TBL_INDEX_FULL", kTableMessageDatabaseFull},
     {"TBL_BAD_DELETE_PARAMETERS", kTableMessageBadParameter},
     {"", kTableMessageReservedName},
+    {"", kTableMessageDiskFull},
+    {"", kTableMessageNotWritable},
+    {"", kTableMessageMadeAnew},
 };
 static_assert(sizeof(kCodeRows) / sizeof(kCodeRows[0]) == kLastTableStatus - kFirstTableStatus + 1);
 

@@ -4,7 +4,9 @@
 // workbench shows a code to the user.
 //
 // Codes 2 to 47 have TBL_ names. 48 (a new dictionary would bear a
-// reserved name) has a message but no name. An error of the data manager
+// reserved name), 49 (the disk is full), 50 (the file may be read but not
+// written) and 51 (a user dictionary that held nothing was made anew) have
+// messages but no names. An error of the data manager
 // that has no code of its own travels as that error number plus 100. The
 // lookups are pure and set no status; codes they do not know answer the
 // empty name and message id 0.
@@ -66,9 +68,19 @@ enum TableStatusCode : int32_t {
 inline constexpr int32_t kTableStatusOk = 0;
 // The engine's answer when a new dictionary would bear a reserved name.
 inline constexpr int32_t kTableStatusReservedName = 48;
+// A write found the disk holding the file (or the user's quota on it) full;
+// the change was not made and the edits before it stay.
+inline constexpr int32_t kTableStatusDiskFull = 49;
+// A change to a file that this process may read but not write.
+inline constexpr int32_t kTableStatusNotWritable = 50;
+// Not a failure: a store found the user dictionary an empty file, which
+// holds no edit, and made the dictionary anew before storing. A table
+// answers it from TakeMadeAnew; the engine leaves it as the session's
+// status of a store that succeeded, for the caller to tell the user.
+inline constexpr int32_t kTableStatusMadeAnew = 51;
 inline constexpr int32_t kFirstTableStatus = TBL_ENDOFTABLE;
 inline constexpr int32_t kLastNamedTableStatus = TBL_BAD_DELETE_PARAMETERS;
-inline constexpr int32_t kLastTableStatus = kTableStatusReservedName;
+inline constexpr int32_t kLastTableStatus = kTableStatusMadeAnew;
 // An unmapped data-manager error travels as error + this offset.
 inline constexpr int32_t kDataManagerErrorOffset = 100;
 
@@ -94,18 +106,22 @@ enum TableMessageId : int32_t {
   kTableMessageDatabaseFull = 19123,
   kTableMessageInternalError = 19124,
   kTableMessageReservedName = 19125,
+  kTableMessageDiskFull = 19126,
+  kTableMessageNotWritable = 19127,
+  kTableMessageMadeAnew = 19128,
 };
 
 // Lookups by code.
 // "TBL_..." for codes 2 to 47; "" for every other code (48 included).
 const char* GetTableStatusName(int32_t code);
-// The message shown under the title: the resource of codes 2 to 48, and
+// The message shown under the title: the resource of codes 2 to 51, and
 // kTableMessageNone for every other code and for 34, which is never shown.
 int32_t GetTableStatusMessageId(int32_t code);
-// False for 0 (no error) and 34 (releasing a record that was not locked),
-// which the error report shows nothing for.
+// False for 0 (no error), 34 (releasing a record that was not locked) and
+// 51 (a dictionary made anew: a notice, not an error), which the error
+// report shows nothing for.
 inline bool IsReportedTableStatus(int32_t code) {
-  return code != kTableStatusOk && code != TBL_DATA_WASNT_LOCKED;
+  return code != kTableStatusOk && code != TBL_DATA_WASNT_LOCKED && code != kTableStatusMadeAnew;
 }
 // The title the report opens with: the "unknown" title for codes below -1
 // and above 100, else the title with the code's name under the developer

@@ -64,6 +64,9 @@ const SCodeCase kCodeCases[] = {
     {TBL_INDEX_FULL, 46, "TBL_INDEX_FULL", 19123},
     {TBL_BAD_DELETE_PARAMETERS, 47, "TBL_BAD_DELETE_PARAMETERS", 19119},
     {kTableStatusReservedName, 48, "", 19125},
+    {kTableStatusDiskFull, 49, "", 19126},
+    {kTableStatusNotWritable, 50, "", 19127},
+    {kTableStatusMadeAnew, 51, "", 19128},
 };
 
 TEST(TableStatusTest, EveryCodeHasItsNameAndMessage) {
@@ -76,7 +79,7 @@ TEST(TableStatusTest, EveryCodeHasItsNameAndMessage) {
 }
 
 TEST(TableStatusTest, CodesOutsideTheTableHaveNoNameAndNoMessage) {
-  for (const int32_t code : {INT32_MIN, -2, -1, 0, 1, 49, 99, 100, 101, 148, INT32_MAX}) {
+  for (const int32_t code : {INT32_MIN, -2, -1, 0, 1, 52, 99, 100, 101, 148, INT32_MAX}) {
     SCOPED_TRACE(code);
     EXPECT_STREQ(GetTableStatusName(code), "");
     EXPECT_EQ(GetTableStatusMessageId(code), kTableMessageNone);
@@ -86,7 +89,8 @@ TEST(TableStatusTest, CodesOutsideTheTableHaveNoNameAndNoMessage) {
 TEST(TableStatusTest, OnlyNoErrorAndAnUnlockedReleaseGoUnreported) {
   EXPECT_FALSE(IsReportedTableStatus(0));
   EXPECT_FALSE(IsReportedTableStatus(TBL_DATA_WASNT_LOCKED));
-  for (const int32_t code : {-2, -1, 1, 2, 33, 35, 47, 48, 101, 512}) {
+  EXPECT_FALSE(IsReportedTableStatus(kTableStatusMadeAnew));
+  for (const int32_t code : {-2, -1, 1, 2, 33, 35, 47, 48, 49, 50, 101, 512}) {
     EXPECT_TRUE(IsReportedTableStatus(code)) << code;
   }
 }

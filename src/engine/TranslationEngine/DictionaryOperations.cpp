@@ -139,6 +139,9 @@ int32_t CTranslationEngine::WordFormRequest(int32_t session, int32_t member, Cal
   const int32_t answer = call(analyser);
   const int32_t chainStatus = chain->TakeStatus();
   record->status = chainStatus != 0 ? chainStatus : answer;
+  // A change that made an empty user dictionary anew succeeded: the
+  // session's status tells the caller, who tells the user.
+  if (chain->TakeMadeAnew() && record->status == 0) record->status = kTableStatusMadeAnew;
   return answer;
 }
 

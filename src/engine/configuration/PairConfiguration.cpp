@@ -93,13 +93,18 @@ CRefString FileProblem(const CRefString& path) {
 }
 
 // FileProblem for a user's dictionary, with the reason where the user can
-// act on it: the table's status tells a file the user may not read, the
-// file an empty one.
+// act on it: the table's status tells a file the user may not read, or a
+// full disk, which is named by the folder the user must make room in. (An
+// empty file is no problem: it holds no edit, and the table reads it as
+// no dictionary yet.)
 CRefString UserFileProblem(const CRefString& path, int32_t status) {
   const CRefString problem = FileProblem(path);
   if (status == TBL_CANT_OPEN) return problem + ": no permission to read it";
-  const SPathFacts facts = PlatformPathFacts(ToNativePath(path.GetText()));
-  if (facts.kind == kPathFile && facts.size == 0) return problem + ": the file is empty";
+  if (status == kTableStatusDiskFull) {
+    const std::string native = ToNativePath(path.GetText());
+    const CRefString shown(FromNativePath(native).c_str());
+    return problem + ": the disk holding its folder " + shown.GetDirectory() + " is full";
+  }
   return problem;
 }
 

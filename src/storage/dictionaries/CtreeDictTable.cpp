@@ -55,6 +55,12 @@ CRefString Concat(const CRefString& left, const char* right) {
   return CRefString::ConcatText(left, right);
 }
 
+// A regular file of no bytes is under the name.
+bool IsEmptyFile(const CRefString& name) {
+  const SPathFacts facts = PlatformPathFacts(ToNativePath(ToStdString(name)));
+  return facts.kind == kPathFile && facts.size == 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -185,8 +191,12 @@ void CCtreeDictTable::ApplyMode(int32_t mode) {
   // Opening changes nothing on disk: a file under the set's name that does
   // not open (empty, damaged, unreadable) is the table's failure, for the
   // owner to report. Only making a set clears such a file, under the
-  // making's lock (MakeSetWhole).
-  const bool missing = GetStatus() == TBL_FILE_NOT_FOUND;
+  // making's lock (MakeSetWhole). An empty file holds no edit of the user's:
+  // for a user dictionary it counts as none, and the first write makes
+  // the set in its place.
+  const bool missing = GetStatus() == TBL_FILE_NOT_FOUND ||
+                       (mode == kCtreeDictOpenOrLater && GetStatus() != 0 && keyed_ != nullptr &&
+                        IsEmptyFile(Name(".CDS")));
   if (mode == kCtreeDictCreate) {
     // A set that opened exists; one that did not may be what a maker left.
     if (missing || (GetStatus() != 0 && keyed_ != nullptr)) {
@@ -243,11 +253,16 @@ int32_t CCtreeDictTable::MakeSetWhole() {
   return code;
 }
 
+bool CCtreeDictTable::TakeMadeAnew() {
+  const bool madeAnew = madeAnew_;
+  madeAnew_ = false;
+  return madeAnew;
+}
+
 int32_t CCtreeDictTable::MakeSetWhileLocked() {
   const CRefString setName = Name(".CDS");
-  if (PlatformPathTaken(ToNativePath(ToStdString(setName))) && !ClearUnfinishedSet()) {
-    return TBL_FILE_ALREADY_EXISTS;
-  }
+  const bool taken = PlatformPathTaken(ToNativePath(ToStdString(setName)));
+  if (taken && !ClearUnfinishedSet()) return TBL_FILE_ALREADY_EXISTS;
   const CRefString made = CRefString::ConcatText(setName, kMakingSuffix);
   // Whatever a maker killed on the way left there goes first.
   static_cast<void>(dm_.RemoveClosedFile(made));
@@ -267,6 +282,8 @@ int32_t CCtreeDictTable::MakeSetWhileLocked() {
   }
   if (code == 0) code = MapCreateError(dm_.RenameClosedFile(made, setName));
   if (code != 0) static_cast<void>(dm_.RemoveClosedFile(made));
+  // What was cleared held no entry; the user hears that it was made anew.
+  if (code == 0 && taken) madeAnew_ = true;
   return code;
 }
 

@@ -17,10 +17,13 @@
 // user dictionary that may not exist yet (status 0, nothing open, the
 // first write creates it); 3 creates a new one (TBL_FILE_ALREADY_EXISTS
 // when it exists). The outcome is the table's status, which the owner
-// takes: a file under the set's name that does not open (empty, damaged,
-// or one this process may not read: TBL_CANT_OPEN) is a failure in every
-// mode, and opening never changes it. A table whose set is not open finds
-// nothing, with status 0.
+// takes: a file under the set's name that does not open (damaged, or one
+// this process may not read: TBL_CANT_OPEN) is a failure in every mode,
+// and opening never changes it. Only in mode 2 is an empty file no
+// failure: it holds no edit, so the table stands as before a user
+// dictionary's first write (status 0, nothing open), and that write makes
+// the set anew in its place (TakeMadeAnew tells). A table whose set is not
+// open finds nothing, with status 0.
 //
 // Every read moves the set's one current position; a cursor has no
 // position of its own. Entries of the frequent-words file (base.frq, one
@@ -123,6 +126,7 @@ class CCtreeDictTable : public CDictionaryTable {
   // A table that is not open holds no key; an open one must be asked.
   bool ListKeyFilters(CKeyFilterList& filters) override;
   void LookForNewFiles() override { CatchUpWithSet(false); }
+  bool TakeMadeAnew() override;
   bool StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) override;
   std::unique_ptr<CDictionaryCursor> CreateCursor() override;
   const CWordSet& GetAbbreviations() const override { return AbbreviationsRef(); }
@@ -350,6 +354,8 @@ class CCtreeDictTable : public CDictionaryTable {
   CRefString description_;
   // The keys this table locked, freed when it goes.
   std::vector<CRefString> keyLocks_;
+  // A making of the set cleared a file that held nothing (TakeMadeAnew).
+  bool madeAnew_ = false;
 };
 
 // The cursor of a keyed-file table: every step is the table's own, from

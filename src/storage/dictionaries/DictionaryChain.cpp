@@ -182,6 +182,15 @@ void CDictionaryChain::LookForNewFiles() {
   }
 }
 
+bool CDictionaryChain::TakeMadeAnew() {
+  bool madeAnew = false;
+  for (int32_t m = 0; m < count_; ++m) {
+    CDictionaryTable* const member = GetMember(m);
+    if (member != nullptr && member->TakeMadeAnew()) madeAnew = true;
+  }
+  return madeAnew;
+}
+
 bool CDictionaryChain::FindEntry(const CRefString& key, CWordHandle& entry) {
   // A member that opens a new file moves the generation, and the filters
   // are taken again.

@@ -65,6 +65,8 @@ class CDictionaryChain : public CDictionaryTable {
   bool FindEntry(const CRefString& key, CWordHandle& entry) override;
   // Every member looks; FindEntry asks before its filters answer.
   void LookForNewFiles() override;
+  // Asks every member, so that none keeps an answer for a later ask.
+  bool TakeMadeAnew() override;
   bool FindNearest(const CRefString& key, CWordHandle& entry) override;
   bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override;
   bool ContainsKey(const CRefString& key) override;

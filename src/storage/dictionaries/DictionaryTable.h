@@ -232,6 +232,10 @@ class CDictionaryTable {
   // moves the look-up generation. Cheap when there is nothing to look for;
   // the base has nothing to look for.
   virtual void LookForNewFiles() {}
+  // Whether a write since the last ask found the user dictionary's file
+  // holding nothing (an empty file) and made the dictionary anew: true
+  // once, then false until it happens again. The base never makes one.
+  virtual bool TakeMadeAnew() { return false; }
 
   // Non-virtual: languages, location and state flags.
   int32_t GetFirstLanguage() const { return firstLanguage_; }

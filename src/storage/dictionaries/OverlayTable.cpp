@@ -224,6 +224,11 @@ void COverlayTable::LookForNewFiles() {
   main_->LookForNewFiles();
 }
 
+bool COverlayTable::TakeMadeAnew() {
+  // Edits go to the user table only.
+  return HasTables() && user_->TakeMadeAnew();
+}
+
 bool COverlayTable::MayBeginMultiWordKey(const CRefString& wordKey) {
   if (!HasTables()) return false;
   return main_->MayBeginMultiWordKey(wordKey) || user_->MayBeginMultiWordKey(wordKey);

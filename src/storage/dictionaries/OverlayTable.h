@@ -106,6 +106,7 @@ class COverlayTable : public CDictionaryTable {
   // The filters of both tables.
   bool ListKeyFilters(CKeyFilterList& filters) override;
   void LookForNewFiles() override;
+  bool TakeMadeAnew() override;
   bool MayBeginMultiWordKey(const CRefString& wordKey) override;
 
   // Inspection.

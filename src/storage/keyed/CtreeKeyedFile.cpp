@@ -37,6 +37,19 @@ enum : int {
   kForeignBadResourceRequest = 407,
 };
 
+// The answers every call may give that have codes of their own: the disk
+// full, a file that may not be written; any other as an unnamed code.
+int32_t CommonAnswer(int answer) {
+  switch (answer) {
+    case kDmDiskFull:
+      return kTableStatusDiskFull;
+    case kDmNotWritable:
+      return kTableStatusNotWritable;
+    default:
+      return TableStatusFromDataManagerError(answer);
+  }
+}
+
 const char* KeyBytes(const CKeyField& key) { return reinterpret_cast<const char*>(key.GetBytes()); }
 
 // A lock answer: held elsewhere, internal trouble, or unnamed.
@@ -49,7 +62,7 @@ int32_t MapLockAnswer(int answer, int32_t heldCode) {
     case kDmLockFailed:
       return TBL_INTERNAL_LOCK_ERROR;
     default:
-      return TableStatusFromDataManagerError(answer);
+      return CommonAnswer(answer);
   }
 }
 
@@ -64,7 +77,7 @@ int32_t MapWriteAnswer(int answer) {
     case kDmWriteFailed:
       return TBL_WRITE_ERROR;
     default:
-      return TableStatusFromDataManagerError(answer);
+      return CommonAnswer(answer);
   }
 }
 
@@ -77,14 +90,14 @@ int32_t MapAddKeyAnswer(int answer) {
     case kDmFileFull:
       return TBL_INDEX_FULL;
     default:
-      return TableStatusFromDataManagerError(answer);
+      return CommonAnswer(answer);
   }
 }
 
 int32_t MapDeleteKeyAnswer(int answer) {
   return answer == kDmKeyAddressMismatch || answer == kDmKeyNotFound
              ? TBL_KEY_TO_DELETE_NOT_FOUND
-             : TableStatusFromDataManagerError(answer);
+             : CommonAnswer(answer);
 }
 
 int32_t MapReleaseAnswer(int answer) {
@@ -95,7 +108,7 @@ int32_t MapReleaseAnswer(int answer) {
     case kDmBadWriteAddress:
       return TBL_BAD_DELETE_PARAMETERS;
     default:
-      return TableStatusFromDataManagerError(answer);
+      return CommonAnswer(answer);
   }
 }
 
@@ -112,9 +125,9 @@ int32_t MapResourceAnswer(int answer, int32_t missingCode) {
     case kDmResourceExists:
       return TBL_RESOURCE_ALREADY_EXISTS;
     case kDmResourceNotFound:
-      return missingCode != 0 ? missingCode : TableStatusFromDataManagerError(answer);
+      return missingCode != 0 ? missingCode : CommonAnswer(answer);
     default:
-      return TableStatusFromDataManagerError(answer);
+      return CommonAnswer(answer);
   }
 }
 
@@ -173,7 +186,7 @@ int32_t MapOpenError(int error) {
     case kDmFileNumberInUse:
       return TBL_BAD_OPEN_PARAMETERS;
     default:
-      return TableStatusFromDataManagerError(error);
+      return CommonAnswer(error);
   }
 }
 
@@ -198,11 +211,11 @@ int32_t MapCreateError(int error) {
     case kDmNotASuperfile:
       return TBL_BAD_SUPERFILE;
     default:
-      return TableStatusFromDataManagerError(error);
+      return CommonAnswer(error);
   }
 }
 
-int32_t CCtreeKeyedFile::Unnamed(int error) { return TableStatusFromDataManagerError(error); }
+int32_t CCtreeKeyedFile::Unnamed(int error) { return CommonAnswer(error); }
 
 // ---------------------------------------------------------------------------
 // Opening and closing.
@@ -574,10 +587,10 @@ int32_t CCtreeKeyedFile::ReleaseFileLock() {
   const int answer = dm_.UnlockFile(kDmKeepChanges, dataFile_);
   SetLastAnswer(answer);
   if (answer == 0) return 0;
-  if (answer == kDmWriteFailed) {
+  if (answer == kDmWriteFailed || answer == kDmDiskFull) {
     // The changes could not be committed: they are gone, and the lock was
     // freed all the same, so the depth must fall.
-    Fail(TBL_WRITE_ERROR);
+    Fail(answer == kDmDiskFull ? kTableStatusDiskFull : TBL_WRITE_ERROR);
     return 0;
   }
   return MapLockAnswer(answer, TBL_DATA_WASNT_LOCKED);
@@ -712,7 +725,10 @@ void CCtreeKeyedFile::StoreRecord(uint32_t oldAddress, const CKeyField& oldKey) 
   const uint32_t address = dm_.NewRecordSpace(dataFile_, length);
   SetLastAnswer(dm_.LastError());
   if (address == 0) {
-    SetStatus(GetLastAnswer() == kDmWriteFailed ? TBL_WRITE_ERROR : TBL_CORRUPT_FILE);
+    const int failure = GetLastAnswer();
+    SetStatus(failure == kDmWriteFailed ? TBL_WRITE_ERROR
+              : failure == kDmDiskFull || failure == kDmNotWritable ? CommonAnswer(failure)
+                                                                    : TBL_CORRUPT_FILE);
     return;
   }
   int answer = dm_.WriteRecord(dataFile_, address, codec->GetBuffer(), length);

@@ -111,6 +111,114 @@ bool HoldsItsPages(MDB_env* env, const std::string& path) {
   return facts.kind == kPathFile && facts.size / stat.ms_psize > info.me_last_pgno;
 }
 
+// LMDB's lock file beside a store keeps the number of the store's last
+// commit and its readers, under the store's name only; a store put under
+// the name in place of another (a backup restored, a file synced over it,
+// one made anew after a removal) would take on the lock state of the one
+// before wherever another process still has that open, and read and write
+// by the wrong commit. So every open settles, under the opening lock of our
+// lock file, that the lock file was made for the file under the name: our
+// lock file's head records the two files' identities, and a lock file made
+// for another file is removed (the processes that have it open keep it with
+// the file they opened) and made anew for this one.
+constexpr uint8_t kLockOwnerMark[4] = {'W', 'B', 'L', 'O'};
+constexpr uint32_t kLockOwnerLength = 4 + 4 * 8;
+// LMDB's lock file for kMaxReaders readers: a 64-byte slot for each and two
+// for its header. It is made with every block on the disk before LMDB maps
+// it: a write into a mapped page the disk had no room for kills the process.
+constexpr uint64_t kStoreLockFileBytes = uint64_t{64} * (kMaxReaders + 2);
+// Opens take the opening lock for as long as an open lasts.
+constexpr int kOpeningWaitMs = 10000;
+
+class COpeningGuard {
+ public:
+  explicit COpeningGuard(const std::string& path) : path_(path) {
+    // Read-only media keep no lock file of ours: nothing to settle there.
+    guarded_ = locks_.Open(FromNativePath(path + kDmLockFileSuffix)) == kRangeLockOk &&
+               locks_.LockWithin(kDmOpeningLockOffset, 1, kOpeningWaitMs) == kRangeLockOk;
+  }
+  COpeningGuard(const COpeningGuard&) = delete;
+  COpeningGuard& operator=(const COpeningGuard&) = delete;
+
+  // Before LMDB opens the store: the lock file beside it made for this
+  // file. kDmOk, or kDmDiskFull when a new lock file found no room.
+  int Settle() {
+    if (!guarded_ || !PlatformFileIdentity(path_, data_)) return kDmOk;
+    const std::string lockPath = path_ + kStoreLockSuffix;
+    SFileIdentity lock;
+    if (PlatformFileIdentity(lockPath, lock)) {
+      SFileIdentity ownerData;
+      SFileIdentity ownerLock;
+      if (ReadOwner(ownerData, ownerLock) && ownerData == data_ && ownerLock == lock) {
+        return kDmOk;
+      }
+      PlatformRemoveFile(lockPath);
+    }
+    // Where no lock file can be made here, LMDB fails or opens without one.
+    return PlatformAllocateNewFile(lockPath, kStoreLockFileBytes) == kAllocateFileNoSpace
+               ? kDmDiskFull
+               : kDmOk;
+  }
+
+  // After LMDB opened the store: false when the file it opened is no longer
+  // the one settled (another was put under the name meanwhile); else the
+  // lock file is recorded as this file's.
+  bool Record(MDB_env* env) {
+    if (!guarded_) return true;
+    mdb_filehandle_t descriptor = -1;
+    SFileIdentity opened;
+    if (mdb_env_get_fd(env, &descriptor) != MDB_SUCCESS ||
+        !PlatformDescriptorIdentity(descriptor, opened)) {
+      return true;
+    }
+    if (!(opened == data_)) return false;
+    SFileIdentity lock;
+    // Opened without a lock file (read-only media): nothing to record.
+    if (!PlatformFileIdentity(path_ + kStoreLockSuffix, lock)) return true;
+    uint8_t bytes[kLockOwnerLength];
+    CByteWriter writer(bytes, sizeof bytes);
+    writer.WriteBytes(kLockOwnerMark, sizeof kLockOwnerMark);
+    for (const uint64_t part : {opened.device, opened.node, lock.device, lock.node}) {
+      writer.WriteUInt32(static_cast<uint32_t>(part));
+      writer.WriteUInt32(static_cast<uint32_t>(part >> 32));
+    }
+    // A record that could not be written makes the next open start anew.
+    static_cast<void>(locks_.WriteHead(bytes, sizeof bytes));
+    return true;
+  }
+
+ private:
+  bool ReadOwner(SFileIdentity& data, SFileIdentity& lock) const {
+    uint8_t bytes[kLockOwnerLength];
+    if (!locks_.ReadHead(bytes, sizeof bytes)) return false;
+    CByteReader reader(bytes, sizeof bytes);
+    uint8_t mark[sizeof kLockOwnerMark];
+    uint64_t parts[4] = {};
+    if (!reader.ReadBytes(mark, sizeof mark) || std::memcmp(mark, kLockOwnerMark, sizeof mark) != 0) {
+      return false;
+    }
+    for (uint64_t& part : parts) {
+      uint32_t low = 0;
+      uint32_t high = 0;
+      if (!reader.ReadUInt32(low) || !reader.ReadUInt32(high)) return false;
+      part = (static_cast<uint64_t>(high) << 32) | low;
+    }
+    data = SFileIdentity{parts[0], parts[1]};
+    lock = SFileIdentity{parts[2], parts[3]};
+    return true;
+  }
+
+  std::string path_;
+  CRangeLockFile locks_;
+  bool guarded_ = false;
+  SFileIdentity data_;
+};
+
+// An error of LMDB's as the data manager's: the disk full, or `otherwise`.
+int StoreError(int result, int otherwise) {
+  return PlatformIsNoSpaceError(result) ? kDmDiskFull : otherwise;
+}
+
 // Opens the file's environment: read-write where the file allows it, else
 // read-only, else (where the store's lock file can be neither made nor
 // written, on read-only media) read-only without it. A store that lacks
@@ -119,18 +227,31 @@ int OpenStoreEnvironment(const std::string& path, MDB_env*& env, bool& writable)
   const bool lockFileWasThere = PlatformPathTaken(path + kStoreLockSuffix);
   static const unsigned kAttempts[] = {0, MDB_RDONLY, MDB_RDONLY | MDB_NOLOCK};
   int result = MDB_SUCCESS;
-  for (const unsigned flags : kAttempts) {
-    result = OpenEnvironment(path, flags, env);
-    if (result == MDB_SUCCESS) {
-      if (!HoldsItsPages(env, path)) {
-        mdb_env_close(env);
-        env = nullptr;
-        return kDmDamaged;
+  // Once more when another file was put under the name while it opened.
+  for (int round = 0; round < 2; ++round) {
+    COpeningGuard guard(path);
+    const int settled = guard.Settle();
+    if (settled != kDmOk) return settled;
+    for (const unsigned flags : kAttempts) {
+      result = OpenEnvironment(path, flags, env);
+      if (result == MDB_SUCCESS) {
+        if (!HoldsItsPages(env, path)) {
+          mdb_env_close(env);
+          env = nullptr;
+          return kDmDamaged;
+        }
+        if (!guard.Record(env)) {
+          mdb_env_close(env);
+          env = nullptr;
+          result = EAGAIN;
+          break;
+        }
+        writable = flags == 0;
+        return kDmOk;
       }
-      writable = flags == 0;
-      return kDmOk;
+      if (result == MDB_INVALID || result == MDB_VERSION_MISMATCH || result == ENOENT) break;
     }
-    if (result == MDB_INVALID || result == MDB_VERSION_MISMATCH || result == ENOENT) break;
+    if (result != EAGAIN) break;
   }
   // A file this process may not read is there all the same: taking it for
   // a missing one would pass its entries over without a word.
@@ -208,7 +329,8 @@ int LayOutStore(MDB_env* env, int kind, uint32_t keyLength, int keyType) {
     mdb_txn_abort(txn);
     return error;
   }
-  if (mdb_txn_commit(txn) != MDB_SUCCESS) return kDmStoreFailed;
+  const int committed = mdb_txn_commit(txn);
+  if (committed != MDB_SUCCESS) return StoreError(committed, kDmStoreFailed);
   DmNoteDiskStep();
   return kDmOk;
 }
@@ -217,16 +339,28 @@ int LayOutStore(MDB_env* env, int kind, uint32_t keyLength, int keyType) {
 // anything is there, even another process's file made at this moment), or
 // the kind's not-created error.
 int CreateStore(const std::string& path, int kind, uint32_t keyLength, int keyType) {
-  const ECreateFileStatus created = PlatformCreateNewFile(path);
-  if (created == kCreateFileExists) return kDmAlreadyExists;
-  if (created != kCreateFileOk) return NotCreated(kind);
+  const EAllocateFileStatus created = PlatformAllocateNewFile(path, 0);
+  if (created == kAllocateFileExists) return kDmAlreadyExists;
+  if (created == kAllocateFileNoSpace) return kDmDiskFull;
+  if (created != kAllocateFileOk) return NotCreated(kind);
   DmNoteDiskStep();
   MDB_env* env = nullptr;
-  int error = OpenEnvironment(path, 0, env) == MDB_SUCCESS ? kDmOk : NotCreated(kind);
-  if (error == kDmOk) {
-    error = LayOutStore(env, kind, keyLength, keyType) == kDmOk ? kDmOk : NotCreated(kind);
-    mdb_env_close(env);
+  int error = kDmOk;
+  {
+    // A lock file left beside the name belongs to a file removed before.
+    COpeningGuard guard(path);
+    error = guard.Settle();
+    if (error == kDmOk) {
+      const int opened = OpenEnvironment(path, 0, env);
+      error = opened == MDB_SUCCESS ? kDmOk : StoreError(opened, NotCreated(kind));
+    }
+    if (error == kDmOk && !guard.Record(env)) error = NotCreated(kind);
   }
+  if (error == kDmOk) {
+    const int laid = LayOutStore(env, kind, keyLength, keyType);
+    if (laid != kDmOk) error = laid == kDmDiskFull ? kDmDiskFull : NotCreated(kind);
+  }
+  if (env != nullptr) mdb_env_close(env);
   if (error != kDmOk) {
     PlatformRemoveFile(path);
     PlatformRemoveFile(path + kStoreLockSuffix);
@@ -457,7 +591,9 @@ int CDataManager::CheckMemberSlot(int fileNumber, int kind, SDmSlot*& slot) cons
 int CDataManager::CheckWritableSlot(int fileNumber, int kind, SDmSlot*& slot) const {
   const int error = CheckMemberSlot(fileNumber, kind, slot);
   if (error != kDmOk) return error;
-  return slot->readOnly ? kDmBadMode : kDmOk;
+  if (!slot->readOnly) return kDmOk;
+  // Opened for reading because the file may not be written: say so.
+  return slot->database->store->writable ? kDmBadMode : kDmNotWritable;
 }
 
 // ---------------------------------------------------------------------------
@@ -897,7 +1033,7 @@ int CDataManager::CreateMember(int fileNumber, const std::string& hostPath,
                        return DmOpenHandle(database, name, true, dbi);
                      });
   });
-  if (error == kDmAlreadyExists || error == kDmWriteFailed) return error;
+  if (error == kDmAlreadyExists || error == kDmWriteFailed || error == kDmDiskFull) return error;
   if (error != kDmOk) return NotCreated(kind);
   SDmMember* member = nullptr;
   if (AttachMember(database, memberName, member) != kDmOk) return NotCreated(kind);

@@ -45,8 +45,15 @@
 //   changes of that file. A change that cannot get the file from another
 //   writer within the busy timeout answers kDmWriteFailed; so does the last
 //   unlock when its commit fails, in which case the changes are gone and the
-//   lock is freed all the same. Every commit is on disk when it answers; a
-//   process that dies loses only what it had not committed.
+//   lock is freed all the same. A change, a creation or an open that finds
+//   the disk full answers kDmDiskFull instead, and one to a file this
+//   process may not write kDmNotWritable. Every commit is on disk when it
+//   answers; a process that dies loses only what it had not committed.
+// - The store's lock file beside each file (its readers and the number of
+//   its last commit) goes with the file it was made for: a file put under
+//   the name in place of another, or made anew after a removal, gets a
+//   lock file of its own while processes that still have the old one open
+//   keep theirs.
 //
 // Every call answers 0 or an error number, or a value whose failure is told
 // by LastError(); every call sets LastError() (0 when it went well). One
@@ -92,6 +99,8 @@ enum EDataManagerError : int {
   kDmNoFreeFileNumber = 46,
   kDmNotInitialised = 47,
   kDmNoAccess = 49,               // the file is there, but this process may not read it
+  kDmDiskFull = 51,               // a write found the disk (or the user's quota) full: nothing changed
+  kDmNotWritable = 52,            // a change to a file this process may read but not write
   kDmBadMode = 48,                // unknown mode, wrong kind of file, or a change to a read-only open
   kDmLockFailed = 86,             // the system refused a lock for another reason
   kDmAlreadyInitialised = 90,

@@ -38,6 +38,9 @@ constexpr uint32_t kDmAddressLength = 4;
 constexpr uint32_t kDmMaxStoreKeyLength = 511;
 constexpr uint32_t kDmMaxResourceNameLength = 500;
 constexpr char kDmLockFileSuffix[] = "-dmlock";
+// The lock file's range that an open of the store holds while it settles
+// which lock state of the store's goes with the file under the name.
+constexpr uint64_t kDmOpeningLockOffset = 1;
 // The lock file's range that a change holds while it writes the file;
 // member n's ranges begin at n << 32, and member ids begin at 1.
 constexpr uint64_t kDmWriterLockOffset = 0;
@@ -54,6 +57,7 @@ enum EDmFileKind : int { kDmKindSuperfile = 1, kDmKindData = 2, kDmKindIndex = 3
 // was full.
 constexpr int kDmStoreFailed = -1;
 constexpr int kDmStoreFull = -2;
+constexpr int kDmStoreNoSpace = -3;  // failed and lost: the disk is full
 
 // A named database of a store and the view whose open write transaction
 // made its handle (nullptr once committed): LMDB's handles are shared by the
@@ -216,9 +220,10 @@ void DmDetachStore(SDmStore* store);
 int DmOpenHandle(SDmDatabase& database, const std::string& name, bool create, MDB_dbi& dbi);
 // Opens the handles of the member's named databases (DataManager.cpp).
 int DmOpenMemberHandles(SDmDatabase& database, SDmMember& member);
-// Ends the view's write transaction and settles the handles it made.
-// False when the commit failed (the changes are gone then).
-bool DmEndWriteTransaction(SDmDatabase& database, bool commit);
+// Ends the view's write transaction and settles the handles it made:
+// kDmOk, or when the commit failed (the changes are gone then) kDmDiskFull
+// or kDmWriteFailed.
+int DmEndWriteTransaction(SDmDatabase& database, bool commit);
 // Aborts the view's transactions and closes its members' cursors.
 void DmCloseTransactions(SDmDatabase& database);
 // Grows the map when a write may need more room than it has left, or the
@@ -296,10 +301,9 @@ class CDmCursor {
 };
 
 // The store's answer to a change as a change's result: a lost transaction
-// (or a full map, which may be grown and the change tried again).
-inline int DmChangeFailure(int result) {
-  return result == MDB_MAP_FULL ? kDmStoreFull : kDmStoreFailed;
-}
+// (or a full map, which may be grown and the change tried again; or a full
+// disk).
+int DmChangeFailure(int result);
 
 // A record address as its 4-byte key (or an index's value), in bytes.
 void DmAddressKey(uint32_t address, uint8_t (&bytes)[kDmAddressLength], MDB_val& key);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "storage/keyed/DataManager.h"
 #include "storage/keyed/DataManagerInternal.h"
@@ -131,23 +132,29 @@ int DmOpenHandle(SDmDatabase& database, const std::string& name, bool create, MD
   return kDmOk;
 }
 
-bool DmEndWriteTransaction(SDmDatabase& database, bool commit) {
+int DmChangeFailure(int result) {
+  if (result == MDB_MAP_FULL) return kDmStoreFull;
+  return PlatformIsNoSpaceError(result) ? kDmStoreNoSpace : kDmStoreFailed;
+}
+
+int DmEndWriteTransaction(SDmDatabase& database, bool commit) {
   SDmStore& store = *database.store;
   MDB_txn* txn = database.writer;
   database.writer = nullptr;
   database.writerChanges = 0;
   store.writer = nullptr;
   // A failed commit frees the transaction too.
-  bool committed = false;
+  int result = MDB_SUCCESS;
   if (commit) {
-    committed = mdb_txn_commit(txn) == MDB_SUCCESS;
-    if (committed) DmNoteDiskStep();
+    result = mdb_txn_commit(txn);
+    if (result == MDB_SUCCESS) DmNoteDiskStep();
   } else {
     mdb_txn_abort(txn);
   }
-  SettleHandles(database, committed);
+  SettleHandles(database, commit && result == MDB_SUCCESS);
   database.locks.Unlock(kDmWriterLockOffset, 1);
-  return committed || !commit;
+  if (result == MDB_SUCCESS) return kDmOk;
+  return PlatformIsNoSpaceError(result) ? kDmDiskFull : kDmWriteFailed;
 }
 
 void DmCloseTransactions(SDmDatabase& database) {
@@ -190,7 +197,8 @@ bool DmGrowMap(SDmStore& store, bool force) {
 
 int CDataManager::StartChange(SDmDatabase& database) {
   SDmStore& store = *database.store;
-  if (!store.writable || !database.lockFileOpen) return kDmBadMode;
+  if (!store.writable) return kDmNotWritable;
+  if (!database.lockFileOpen) return kDmBadMode;
   if (database.writer != nullptr) return kDmOk;
   if (database.locks.LockWithin(kDmWriterLockOffset, 1, busyTimeoutMs_) != kRangeLockOk) {
     return kDmWriteFailed;
@@ -218,7 +226,7 @@ int CDataManager::FinishChange(SDmDatabase& database, int result) {
   if (result == kDmOk) {
     ++database.writerChanges;
     if (database.inSpan) return kDmOk;
-    return DmEndWriteTransaction(database, true) ? kDmOk : kDmWriteFailed;
+    return DmEndWriteTransaction(database, true);
   }
   if (result > 0) {
     // Refused before anything changed.
@@ -229,7 +237,7 @@ int CDataManager::FinishChange(SDmDatabase& database, int result) {
   // the span had changed in this file before.
   DmEndWriteTransaction(database, false);
   if (database.inSpan) LeaveSpan(database);
-  return kDmWriteFailed;
+  return result == kDmStoreNoSpace ? kDmDiskFull : kDmWriteFailed;
 }
 
 void CDataManager::LeaveSpan(SDmDatabase& database) {
@@ -248,7 +256,8 @@ int CDataManager::EndSpan() {
     database->inSpan = false;
     if (database->writer == nullptr) continue;
     const bool commit = !spanAbandoned_ && database->writerChanges > 0;
-    if (!DmEndWriteTransaction(*database, commit)) error = kDmWriteFailed;
+    const int ended = DmEndWriteTransaction(*database, commit);
+    if (error == kDmOk) error = ended;
   }
   spanDatabases_.clear();
   spanAbandoned_ = false;

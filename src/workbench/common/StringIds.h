@@ -114,7 +114,10 @@
   X(kStrDbNoMemory, 19122)                                                                    \
   X(kStrDbFull, 19123)                                                                        \
   X(kStrDbInternal, 19124)                                                                    \
-  X(kStrDbReservedName, 19125)
+  X(kStrDbReservedName, 19125)                                                                \
+  X(kStrDbDiskFull, 19126)                                                                    \
+  X(kStrDbNotWritable, 19127)                                                                 \
+  X(kStrDbMadeAnew, 19128)
 
 enum EStringId : uint16_t {
 #define WB_STRING_ENUM(name, id) name = id,

@@ -1,5 +1,9 @@
 #include "workbench/common/TableErrorReporter.h"
 
+#include <string>
+
+#include "base/files/FileRoles.h"
+#include "platform/Path.h"
 #include "workbench/common/CommandLine.h"
 #include "workbench/common/Messages.h"
 #include "workbench/common/StringIds.h"
@@ -21,6 +25,17 @@ CRefString UnknownCodeText(int32_t code) {
 }
 
 bool HasName(int32_t code) { return code >= kFirstTableStatus && code <= kLastNamedTableStatus; }
+
+// The folder the tables of the kind write to, as the file system spells it
+// (the dictionary directory is kept upper-cased): the user dictionaries'
+// folder, or the installation's for the rule bases.
+CRefString FolderOf(int32_t fileKind) {
+  const CRefString folder = fileKind == kTableKindDictionary ? GetDirectoryQ() : GetProgramDirectory();
+  if (folder.IsEmpty()) return folder;
+  std::string shown = FromNativePath(ToNativePath(folder.GetText()));
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  return CRefString(shown.c_str());
+}
 
 }  // namespace
 
@@ -44,7 +59,11 @@ CRefString FormatTableError(int32_t fileKind, int32_t code, bool developer) {
                                                           : UnknownCodeText(code);
   ReplacePlaceholder(message, '%', kind);
   const int32_t text = GetTableStatusMessageId(code);
-  if (text != kTableMessageNone) message.Append(GetResString(static_cast<EStringId>(text)));
+  if (text == kTableMessageNone) return message;
+  CRefString explanation = GetResString(static_cast<EStringId>(text));
+  // The user makes room where the tables write: the message names it.
+  if (code == kTableStatusDiskFull) ReplacePlaceholder(explanation, '%', FolderOf(fileKind));
+  message.Append(explanation);
   return message;
 }
 

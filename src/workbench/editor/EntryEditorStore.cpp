@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/TableStatusCodes.h"
+#include "workbench/common/Messages.h"
 #include "workbench/common/PairSession.h"
 #include "workbench/common/TableErrorReporter.h"
 #include "workbench/editor/EditorRows.h"
@@ -210,7 +211,11 @@ CEntryStoreResult CEntryEditorStore::StoreChanged() {
     const CRefString text = FirstText(item);
     const CDictionaryEntry copy = item.entry;
     const int32_t status = session_->StoreEntry(member, text.ToWide(), copy);
-    static_cast<void>(session_->TakeStatus());
+    // A store that found the user dictionary an empty file made it anew:
+    // the user hears so once, and the store went on.
+    if (session_->TakeStatus() == kTableStatusMadeAnew && status == 0) {
+      ShowMessage(kStrDbMadeAnew);
+    }
     if (status != 0) {
       RollBack(i);
       return Refused(item.dictionary, text, status);

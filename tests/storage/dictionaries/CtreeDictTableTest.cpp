@@ -238,15 +238,15 @@ TEST_F(CtreeDictTableTest, AUserSetLeftUnfinishedIsMadeAnewByTheNextWrite) {
   // What a maker killed between its steps left, by the data manager's own
   // steps of making a set. Opening it changes nothing: a file that does
   // not open as a set is the table's failure (a superfile that holds no
-  // member is no set at all); only the write, about to make the set,
+  // member is no set at all), but for an empty file, which holds no edit
+  // and stands for no set yet; only the write, about to make the set,
   // clears it.
   const struct {
     const char* name;
     std::function<void()> leave;
     int32_t opened;
   } cases[] = {
-      {"an empty file", [&] { ASSERT_TRUE(scratch_.WriteFile("GEUSER.CDS", "")); },
-       TBL_NOT_CTREE_FILE},
+      {"an empty file", [&] { ASSERT_TRUE(scratch_.WriteFile("GEUSER.CDS", "")); }, 0},
       {"a superfile without members",
        [&] {
          const int number = dm_.FreeFileNumber(1);

@@ -11,7 +11,10 @@
 // fork and ends with _exit.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/uio.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cctype>
@@ -423,7 +426,8 @@ TEST_F(UserDictionaryProcessTest, AStoreGoesToTheFileUnderTheNameWhenAnotherWasP
 
 // The ways a user dictionary may be there and not open for a process that
 // only reads: it opens nothing of it, changes nothing, and fails with the
-// reason, never as a dictionary that holds nothing.
+// reason, never as a dictionary that holds nothing; only an empty file,
+// which holds no edit, reads as no dictionary yet.
 TEST_F(UserDictionaryProcessTest, AReaderOnAUserDictionaryThatDoesNotOpenChangesNothing) {
   namespace fs = std::filesystem;
   KeyedWith("GEUSER", {{"Haus", kPosNoun, "house"}}).reset();
@@ -450,7 +454,7 @@ TEST_F(UserDictionaryProcessTest, AReaderOnAUserDictionaryThatDoesNotOpenChanges
     bool asOrdinaryUser;
     int32_t status;
   } cases[] = {
-      {"GEEMPTY", false, TBL_NOT_CTREE_FILE},
+      {"GEEMPTY", false, 0},
       {"GEUSER", true, TBL_CANT_OPEN},
   };
   for (const auto& c : cases) {
@@ -557,6 +561,233 @@ TEST_F(UserDictionaryProcessTest, AStoreRightAfterAWriterDiedInItsCommitGoesThro
   EXPECT_EQ(StoredInUser("GEUSER", "ZUG"), (Strings{"Zug=word"}));
 }
 
+
+TEST_F(UserDictionaryProcessTest, ADictionaryPutInPlaceWhileOthersHaveItOpenKeepsEveryStore) {
+  KeyedWith("GEUSER", {{"Haus", kPosNoun, "house"}, {"Zug", kPosNoun, "train"}}).reset();
+  // A backup of another state, each entry in a commit of its own: one
+  // commit more than the dictionary in place, so that the two files' last
+  // commits lie in different ones of the two places a file records them.
+  ASSERT_TRUE(scratch_.MakeDirectory("other"));
+  KeyedWith("other/GEUSER", {{"Baum", kPosNoun, "tree"},
+                             {"Berg", kPosNoun, "mountain"},
+                             {"Wald", kPosNoun, "forest"}})
+      .reset();
+  const CRefString mainName = Name("GEGEN");
+  const CRefString userName = Name("GEUSER");
+
+  // A translation run has the dictionary open, and read, throughout.
+  CChildProcess reader;
+  ASSERT_TRUE(reader.Start([userName](const CChildChannel& channel) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    CCtreeDictTable user(kLanguageGerman, kLanguageEnglish, userName, kCtreeDictOpen, "", dm);
+    CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
+    if (user.TakeStatus() != 0 || !user.FindEntry("HAUS", entry)) return kChildSetupFailed;
+    channel.Send(kHeld);
+    char signal = 0;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
+    return kChildDone;
+  }));
+  char signal = 0;
+  ASSERT_TRUE(reader.Receive(signal, kChildWaitMs)) << "the reader ended with "
+                                                    << ChildExitCode(reader);
+  ASSERT_EQ(signal, kHeld);
+
+  {
+    // This editor has a word open for editing when the backup is put in
+    // place, and stores it.
+    SPair pair(dm_, mainName, userName);
+    CDictionaryEntry fetched;
+    pair.overlay.GetEntryForEdit(fetched, 0, "Haus");
+    ASSERT_EQ(pair.overlay.TakeStatus(), 0);
+    std::error_code error;
+    std::filesystem::rename(scratch_.FilePath("other/GEUSER.CDS"),
+                            scratch_.FilePath("GEUSER.CDS"), error);
+    ASSERT_FALSE(error) << error.message();
+    const CCodedTextArray none;
+    EXPECT_EQ(pair.overlay.ReplaceReadingsAndRelease(0, "Haus", EditorEntry("Haus", {"home"}),
+                                                     none, none),
+              0);
+    ASSERT_TRUE(StoreAll(pair.overlay, {"Kuh"}));
+
+    // So does a process started after the move, while both still run.
+    CChildProcess writer;
+    ASSERT_TRUE(writer.Start([&](const CChildChannel&) -> int {
+      CDataManager dm;
+      if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+      SPair other(dm, mainName, userName);
+      if (!StoreAll(other.overlay, {"Kind"})) return kEditFailed;
+      return kChildDone;
+    }));
+    EXPECT_EQ(ChildExitCode(writer), kChildDone);
+    ASSERT_TRUE(StoreAll(pair.overlay, {"Hund"}));
+    ASSERT_TRUE(reader.Send(kEnd));
+    ExpectChildEnds(reader);
+  }
+
+  // Read once nobody has the dictionary open: by its last commit alone.
+  std::vector<Strings> stored;
+  for (const char* key : {"BAUM", "BERG", "WALD", "HAUS", "KUH", "KIND", "HUND", "ZUG"}) {
+    stored.push_back(StoredInUser("GEUSER", key));
+  }
+  EXPECT_EQ(stored, (std::vector<Strings>{{"Baum=tree"},
+                                  {"Berg=mountain"},
+                                  {"Wald=forest"},
+                                  {"Haus=home"},
+                                  {"Kuh=word"},
+                                  {"Kind=word"},
+                                  {"Hund=word"},
+                                  {}}));
+}
+
+// Set in a child: every write to a file and every allocation of room
+// answers that the disk is full (below).
+bool gDiskFull = false;
+
+TEST_F(UserDictionaryProcessTest, AStoreOnAFullDiskSaysSoAndLosesNothing) {
+  const CRefString mainName = Name("GEGEN");
+  enum : int { kStoredOnFullDisk = 23, kWrongStatus = 24 };
+  // The first store makes the dictionary; the next store adds to it.
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "the first store" : "a later store");
+    const std::string leaf = first ? "GEFIRST" : "GELATER";
+    if (!first) KeyedWith(leaf, {{"Zug", kPosNoun, "train"}}).reset();
+    const CRefString userName = Name(leaf);
+    CChildProcess child;
+    ASSERT_TRUE(child.Start([&](const CChildChannel&) -> int {
+      CDataManager dm;
+      if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+      SPair pair(dm, mainName, userName);
+      CDictionaryEntry fetched;
+      pair.overlay.GetEntryForEdit(fetched, 0, "Haus");
+      if (pair.overlay.TakeStatus() != 0) return kChildSetupFailed;
+      gDiskFull = true;
+      const CCodedTextArray none;
+      const int32_t status = pair.overlay.ReplaceReadingsAndRelease(
+          0, "Haus", EditorEntry("Haus", {"house"}), none, none);
+      gDiskFull = false;
+      if (status == 0) return kStoredOnFullDisk;
+      if (status != kTableStatusDiskFull) return kWrongStatus;
+      return kChildDone;
+    }));
+    EXPECT_EQ(ChildExitCode(child), kChildDone);
+    // With room again, the dictionary stores, and holds what it held.
+    SPair pair(dm_, mainName, userName);
+    EXPECT_TRUE(StoreAll(pair.overlay, {"Baum"}));
+    EXPECT_EQ(StoredInUser(leaf, "ZUG"), first ? Strings{} : Strings{"Zug=train"});
+    EXPECT_EQ(StoredInUser(leaf, "HAUS"), Strings{});
+    EXPECT_EQ(StoredInUser(leaf, "BAUM"), (Strings{"Baum=word"}));
+  }
+}
+
+TEST_F(UserDictionaryProcessTest, AStoreAfterTheDictionaryWasRemovedMakesItWholeAnew) {
+  KeyedWith("GEUSER", {{"Zug", kPosNoun, "train"}}).reset();
+  const CRefString mainName = Name("GEGEN");
+  const CRefString userName = Name("GEUSER");
+  // Another process has the dictionary open when it is removed.
+  CChildProcess reader;
+  ASSERT_TRUE(reader.Start([userName](const CChildChannel& channel) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    CCtreeDictTable user(kLanguageGerman, kLanguageEnglish, userName, kCtreeDictOpen, "", dm);
+    CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
+    if (user.TakeStatus() != 0 || !user.FindEntry("ZUG", entry)) return kChildSetupFailed;
+    channel.Send(kHeld);
+    char signal = 0;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
+    return kChildDone;
+  }));
+  char signal = 0;
+  ASSERT_TRUE(reader.Receive(signal, kChildWaitMs)) << "the reader ended with "
+                                                    << ChildExitCode(reader);
+  ASSERT_EQ(signal, kHeld);
+  {
+    SPair pair(dm_, mainName, userName);
+    ASSERT_TRUE(pair.user.IsSetOpen());
+    ASSERT_TRUE(std::filesystem::remove(scratch_.FilePath("GEUSER.CDS")));
+    EXPECT_TRUE(StoreAll(pair.overlay, {"Haus"}));
+    EXPECT_TRUE(StoreAll(pair.overlay, {"Baum"}));
+  }
+  ASSERT_TRUE(reader.Send(kEnd));
+  ExpectChildEnds(reader);
+  EXPECT_TRUE(Keyed("GEUSER", kCtreeDictOpen)->HasSecondaryIndex()) << "no index of word forms";
+  EXPECT_EQ(StoredInUser("GEUSER", "HAUS"), (Strings{"Haus=word"}));
+  EXPECT_EQ(StoredInUser("GEUSER", "BAUM"), (Strings{"Baum=word"}));
+  EXPECT_EQ(StoredInUser("GEUSER", "ZUG"), Strings{});
+}
+
+TEST_F(UserDictionaryProcessTest, AStoreInADictionaryThatMayNotBeWrittenSaysSo) {
+  namespace fs = std::filesystem;
+  KeyedWith("GEUSER", {{"Zug", kPosNoun, "train"}}).reset();
+  std::error_code error;
+  // The user's own folder and lock files; the dictionary read-only.
+  fs::permissions(scratch_.Path(), fs::perms::all, error);
+  for (const char* leaf : {"GEUSER.CDS-lock", "GEUSER.CDS-dmlock"}) {
+    fs::permissions(scratch_.FilePath(leaf), fs::perms::all, error);
+  }
+  fs::permissions(scratch_.FilePath("GEUSER.CDS"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, error);
+  ASSERT_FALSE(error) << error.message();
+  const CRefString mainName = Name("GEGEN");
+  const CRefString userName = Name("GEUSER");
+  enum : int { kStored = 23, kWrongStatus = 24 };
+  CChildProcess child;
+  ASSERT_TRUE(child.Start([&](const CChildChannel&) -> int {
+    if (!RunAsOrdinaryUser()) return kChildNoUser;
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    SPair pair(dm, mainName, userName);
+    if (!pair.user.IsSetOpen()) return kChildSetupFailed;
+    CDictionaryEntry fetched;
+    pair.overlay.GetEntryForEdit(fetched, 0, "Haus");
+    int32_t status = pair.overlay.TakeStatus();
+    if (status == 0) {
+      const CCodedTextArray none;
+      status = pair.overlay.ReplaceReadingsAndRelease(0, "Haus", EditorEntry("Haus", {"house"}),
+                                                      none, none);
+    }
+    if (status == 0) return kStored;
+    if (status != kTableStatusNotWritable) return kWrongStatus;
+    return kChildDone;
+  }));
+  const int code = ChildExitCode(child);
+  if (code == kChildNoUser) GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(code, kChildDone);
+  EXPECT_EQ(StoredInUser("GEUSER", "ZUG"), (Strings{"Zug=train"}));
+}
+
+TEST_F(UserDictionaryProcessTest, AStoreInAnEmptyUserDictionaryFileMakesItAnew) {
+  // An empty file holds no edit: a process started on it opens the pair
+  // as without a user dictionary, leaving the file, and stores; the store
+  // that made the dictionary anew tells so, once.
+  ASSERT_TRUE(scratch_.WriteFile("GEUSER.CDS", ""));
+  const CRefString mainName = Name("GEGEN");
+  const CRefString userName = Name("GEUSER");
+  const std::string file = scratch_.FilePathText("GEUSER.CDS");
+  enum : int { kOpenRefused = 23, kFileTouched = 24, kNotTold = 25, kToldAgain = 26 };
+  CChildProcess child;
+  ASSERT_TRUE(child.Start([&](const CChildChannel&) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    SPair pair(dm, mainName, userName);
+    if (pair.user.TakeStatus() != 0 || pair.user.IsSetOpen()) return kOpenRefused;
+    CDictionaryEntry entry;
+    pair.overlay.GetEntry(entry, 0, "Haus");
+    if (!std::filesystem::is_regular_file(file) || std::filesystem::file_size(file) != 0) {
+      return kFileTouched;
+    }
+    if (pair.overlay.TakeMadeAnew()) return kToldAgain;
+    if (!StoreAll(pair.overlay, {"Haus"})) return kEditFailed;
+    if (!pair.overlay.TakeMadeAnew()) return kNotTold;
+    if (!StoreAll(pair.overlay, {"Baum"}) || pair.overlay.TakeMadeAnew()) return kToldAgain;
+    return kChildDone;
+  }));
+  EXPECT_EQ(ChildExitCode(child), kChildDone);
+  EXPECT_EQ(StoredInUser("GEUSER", "BAUM"), (Strings{"Baum=word"}));
+  EXPECT_TRUE(Keyed("GEUSER", kCtreeDictOpen)->HasSecondaryIndex()) << "no index of word forms";
+  EXPECT_EQ(StoredInUser("GEUSER", "HAUS"), (Strings{"Haus=word"}));
+}
+
 }  // namespace user_dictionary_process_test
 
 // The seam of the test above: a child that sets the flag dies right after
@@ -567,10 +798,41 @@ extern "C" ssize_t pwrite(int descriptor, const void* bytes, size_t count, off_t
   using Write = ssize_t (*)(int, const void*, size_t, off_t);
   static const Write write = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "pwrite"));
   static const off_t page = static_cast<off_t>(sysconf(_SC_PAGESIZE));
+  if (user_dictionary_process_test::gDiskFull) {
+    errno = ENOSPC;
+    return -1;
+  }
   const ssize_t written = write(descriptor, bytes, count, offset);
   if (user_dictionary_process_test::gDieAfterCommitRecord && offset < 2 * page &&
       static_cast<off_t>(count) < page) {
     std::_Exit(user_dictionary_process_test::kCutShort);
   }
   return written;
+}
+
+extern "C" ssize_t pwritev(int descriptor, const struct iovec* vector, int count, off_t offset) {
+  using Write = ssize_t (*)(int, const struct iovec*, int, off_t);
+  static const Write write = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "pwritev"));
+  if (user_dictionary_process_test::gDiskFull) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return write(descriptor, vector, count, offset);
+}
+
+extern "C" ssize_t writev(int descriptor, const struct iovec* vector, int count) {
+  using Write = ssize_t (*)(int, const struct iovec*, int);
+  static const Write write = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "writev"));
+  if (user_dictionary_process_test::gDiskFull) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return write(descriptor, vector, count);
+}
+
+extern "C" int posix_fallocate(int descriptor, off_t offset, off_t length) {
+  using Allocate = int (*)(int, off_t, off_t);
+  static const Allocate allocate = reinterpret_cast<Allocate>(dlsym(RTLD_NEXT, "posix_fallocate"));
+  if (user_dictionary_process_test::gDiskFull) return ENOSPC;
+  return allocate(descriptor, offset, length);
 }

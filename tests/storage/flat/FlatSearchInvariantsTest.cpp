@@ -49,16 +49,14 @@ uint32_t SearchOrdinal(const std::vector<std::string>& keys, const std::string& 
 
 // Sorted distinct keys of two to nine letters.
 std::vector<std::string> RandomKeys(size_t count, std::mt19937& random) {
-  std::vector<std::string> keys;
+  std::set<std::string, decltype(&KeyLess)> keys(&KeyLess);
   while (keys.size() < count) {
     std::string key;
     const size_t length = 2 + random() % 8;
     for (size_t i = 0; i < length; ++i) key += static_cast<char>('A' + random() % 6);
-    keys.push_back(key);
-    std::sort(keys.begin(), keys.end(), KeyLess);
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    keys.insert(key);
   }
-  return keys;
+  return std::vector<std::string>(keys.begin(), keys.end());
 }
 
 CBlockDyn BuildImage(const std::vector<std::string>& keys, uint32_t blockSize) {

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "base/files/FileRoles.h"
 #include "fixtures/WorkbenchTestSupport.h"
+#include "platform/Path.h"
+#include "support/ScratchDir.h"
 #include "workbench/common/CommandLine.h"
 #include "workbench/common/Messages.h"
 
@@ -28,7 +31,6 @@ TEST(TableErrorReporterTest, UsersReadAHeadingAndAShortExplanation) {
       {kTableKindDictionary, 20, "Wörterbuch Datenbankfehler.\nFehlerhafte  Datenbankressourcen."},
       {kTableKindDictionary, 46, "Wörterbuch Datenbankfehler.\nDatenbank ist voll."},
       {kTableKindDictionary, 48, "Wörterbuch Datenbankfehler.\nReservierter Wörterbuchname."},
-      {kTableKindDictionary, 49, "Wörterbuch Datenbankfehler.\n"},
       {kTableKindDictionary, 100, "Wörterbuch Datenbankfehler.\n"},
       {kTableKindDictionary, 101, "Unbekannter Wörterbuch Datenbankfehler: 1"},
       {kTableKindDictionary, 150, "Unbekannter Wörterbuch Datenbankfehler: 50"},
@@ -115,6 +117,20 @@ TEST(TableErrorReporterTest, UninstallLeavesAnotherHookInPlace) {
   (void)SetTableErrorReportHook(&SOther::Report);
   UninstallTableErrorReporter();
   EXPECT_EQ(SetTableErrorReportHook(nullptr), &SOther::Report);
+}
+
+TEST(TableErrorReporterTest, AFullDiskNamesTheUserDictionariesFolderAsItIsSpelled) {
+  // The engine keeps the folder upper-cased; the user reads it as it is.
+  const CScratchDir scratch;
+  ASSERT_TRUE(scratch.MakeDirectory("Eigene Wörter"));
+  const std::string folder = scratch.FilePathText("Eigene Wörter");
+  const CRefString saved = GetDirectoryQ();
+  SetDirectoryQ(CRefString(FromNativePath(folder + "/").c_str()).GetUpper());
+  const std::string shown = ToUtf8(FormatTableError(kTableKindDictionary, 49, false));
+  SetDirectoryQ(saved);
+  EXPECT_EQ(shown, "Wörterbuch Datenbankfehler.\nDer Datenträger mit dem Ordner " + folder +
+                       " ist voll: die Änderung wurde nicht gespeichert.");
+  EXPECT_EQ(ToUtf8(FormatTableError(kTableKindDictionary, 51, false)), "") << "a notice, no error";
 }
 
 }  // namespace

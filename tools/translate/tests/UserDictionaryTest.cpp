@@ -4,8 +4,10 @@
 // entry the user stored through the engine, as the workbench stores it,
 // is translated while another process holds the dictionary's file lock
 // over a change it never commits; a user dictionary that cannot be read
-// (damaged, empty, or one the user may not read) stops the run with the
-// reason, never a translation without it, and is left as it was.
+// (damaged, or one the user may not read) stops the run with the reason,
+// never a translation without it, and is left as it was. An empty file
+// holds no edit: translate reads it as no user dictionary and leaves it,
+// and the engine's first store makes the dictionary anew and says so.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include "engine/configuration/EngineCommandLine.h"
 #include "model/grammar/LanguageTable.h"
 #include "platform/Path.h"
+#include "storage/TableStatus.h"
 #include "storage/dictionaries/CtreeDictTable.h"
 #include "support/ChildOutcome.h"
 #include "support/EditorEntries.h"
@@ -36,7 +39,7 @@ constexpr int32_t kSpanish = 10;
 constexpr int32_t kMemberMain = 0;
 
 enum : char { kHeld = 'H', kEnd = 'E' };
-enum : int { kStoreFailed = 20, kChangeFailed = 21 };
+enum : int { kStoreFailed = 20, kChangeFailed = 21, kWrongStoreStatus = 22 };
 
 // A word no dictionary holds, so that its coming out shows the user's
 // entry was read.
@@ -99,8 +102,8 @@ class TranslateUserDictionaryTest : public ::testing::Test {
 
   // Stores the user's translation of the headword through an engine on the
   // copy, fetched, stored and released as the workbench's editor does, in
-  // a process of its own.
-  void StoreOverride(const char* headword, const char* translation) {
+  // a process of its own. The store leaves `storeStatus` as the session's.
+  void StoreOverride(const char* headword, const char* translation, int32_t storeStatus = 0) {
     const std::string program = Installation() + "/translate";
     CChildProcess child;
     ASSERT_TRUE(child.Start([&](const CChildChannel&) -> int {
@@ -117,10 +120,9 @@ class TranslateUserDictionaryTest : public ::testing::Test {
       if (engine->TakeSessionStatus(session) != 0) return kStoreFailed;
       const CDictionaryEntry entry =
           MakeEditorEntry(kEnglish, kSpanish, headword, {translation}, kPosNoun);
-      if (engine->StoreEntry(session, kMemberMain, Wide(headword), entry) != 0 ||
-          engine->ReleaseEntry(session, kMemberMain, Wide(headword)) != 0) {
-        return kStoreFailed;
-      }
+      if (engine->StoreEntry(session, kMemberMain, Wide(headword), entry) != 0) return kStoreFailed;
+      if (engine->TakeSessionStatus(session) != storeStatus) return kWrongStoreStatus;
+      if (engine->ReleaseEntry(session, kMemberMain, Wide(headword)) != 0) return kStoreFailed;
       engine->CloseSession(session);
       return kChildDone;
     }));
@@ -226,8 +228,6 @@ TEST_F(TranslateUserDictionaryTest, AUserDictionaryThatCannotBeReadStopsTheRunWi
          return std::filesystem::create_directory(at);
        },
        ""},
-      {"empty", [](const std::filesystem::path& at, const std::string&) { return WriteBytes(at, ""); },
-       ": the file is empty"},
   };
   for (const SDamage& damage : damages) {
     std::error_code error;
@@ -278,6 +278,29 @@ TEST_F(TranslateUserDictionaryTest, AUserDictionaryTheUserMayNotReadStopsTheRunW
   EXPECT_EQ(run.out, "");
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, error);
   EXPECT_EQ(Contents(file), before);
+}
+
+TEST_F(TranslateUserDictionaryTest, AnEmptyUserDictionaryIsReadAsNoneAndTheFirstStoreMakesItAnew) {
+  const std::string text = "house\nThe house is big.\n";
+  const SRun none = Translate(text);
+  ASSERT_EQ(none.exitCode, 0) << none.errors;
+  const std::filesystem::path file = UserFile();
+  ASSERT_TRUE(WriteBytes(file, ""));
+
+  // A reader translates as without the dictionary and leaves the file.
+  const SRun empty = Translate(text);
+  EXPECT_EQ(empty.exitCode, 0) << empty.errors;
+  EXPECT_EQ(empty.out, none.out);
+  EXPECT_EQ(empty.errors, "");
+  EXPECT_EQ(Contents(file), "a file of ");
+
+  // The first store makes the dictionary anew and tells the caller so.
+  ASSERT_NO_FATAL_FAILURE(StoreOverride("house", kOverride, kTableStatusMadeAnew));
+  const SRun stored = Translate(text);
+  EXPECT_EQ(stored.exitCode, 0) << stored.errors;
+  EXPECT_NE(stored.out.find(kOverride), std::string::npos) << stored.out;
+  // Once made, a store says nothing more.
+  ASSERT_NO_FATAL_FAILURE(StoreOverride("garden", kOverride));
 }
 
 }  // namespace translate_user_dictionary_test
