@@ -238,9 +238,15 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
         ++votes[partOfSpeech];
       }
       // The first of several senses the entry numbers is the one its
-      // authors took for the main one ("erhalten": "1. obtener, recibir
-      // 2. conservar, mantener").
-      const bool firstOfSenses = entry.senses.size() > 1 && &sense == &entry.senses.front();
+      // authors took for the main one where they say what it means
+      // ("erhalten": "1. obtener, recibir / etwas bekommen" before
+      // "2. conservar, mantener / etwas bewahren"). Senses that are only
+      // groups of words, with no definition to the first, come in no
+      // order of importance ("halten": "1. demorar-se, deter-se, parar
+      // 2. manter, segurar"; "toujours": "1. allemal, immerdar" before
+      // "3. immer, stets"): there the routes and the dictionaries decide.
+      const bool firstOfSenses = entry.senses.size() > 1 && &sense == &entry.senses.front() &&
+                                 !sense.definition.empty();
       candidates.push_back(
           {std::move(text), CommentOf(translation.labels), partOfSpeech, origin, firstOfSenses});
     }
