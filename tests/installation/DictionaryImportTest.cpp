@@ -1553,11 +1553,10 @@ TEST_F(DirectionImportTest, TranslationsAndHeadwordsTakeTheSpellersMends) {
   import.SetSourceSpellingMends(&sourceMends);
   Import(import, fixture, false);
   // The repeat of a mended translation is a repeat as any other; the
-  // ranking orders the rest (senses with no definition in no order of
-  // their own: the single word before the phrase).
+  // ranking orders the rest: the first of the entry's senses first.
   EXPECT_EQ(Readings("SPANISCH"),
-            (std::vector<SReadingText>{{"Spanisch", kPosNoun, "Castilian"},
-                                       {"Spanisch", kPosNoun, "Spanish language"}}));
+            (std::vector<SReadingText>{{"Spanisch", kPosNoun, "Spanish language"},
+                                       {"Spanisch", kPosNoun, "Castilian"}}));
   EXPECT_NE(source_.find("\nM\xC3\xBChle\tNoun\tmill\t"), std::string::npos) << source_;
   EXPECT_EQ(source_.find("\nMuhle\t"), std::string::npos) << source_;
   EXPECT_EQ(import.GetCounts().translationsMended, 2u);
@@ -1846,16 +1845,17 @@ TEST_F(DirectionImportTest, TranslationsThatThirdLanguagesAgreeOnComeFirst) {
 // it counts as one dictionary more (as the reverse dictionary naming the
 // headword later does), so that routes through a sense of many words ("preserve" through Spanish
 // and French) do not put the second sense before it; routes far stronger
-// than that still do. It is the main one where the entry says what its
-// senses mean; senses that only group words are in no such order.
+// than that still do. A first sense that lists its words in alphabetical
+// order with no definition says nothing by its place.
 TEST_F(DirectionImportTest, TheFirstOfAnEntrysNumberedSensesCountsAsOneDictionaryMore) {
   SDictdFixture fixture = WithDatabaseEntry();
   fixture.Add({"erhalten"},
               "erhalten <v>\n1. receive\netwas bekommen\n2. preserve\netwas bewahren\n");
   fixture.Add({"bewahren"}, "bewahren <v>\n1. keep\nvor Schaden sch\xC3\xBCtzen\n2. guard\n");
-  // Senses that only group words, with no definition to the first, come in
-  // no order of importance: the routes alone decide.
-  fixture.Add({"wahren"}, "wahren <v>\n1. receive\n2. preserve\n");
+  // A first sense that only lists words in alphabetical order, with no
+  // definition, says no more by its place than by its order: the routes
+  // alone decide.
+  fixture.Add({"wahren"}, "wahren <v>\n1. get, receive\n2. preserve\n");
   CPivotTranslations routes;
   routes.BeginRoute();
   routes.AddRouteEntries({"conservar <v>\nerhalten, bewahren, wahren\n",
@@ -1888,7 +1888,8 @@ TEST_F(DirectionImportTest, TheFirstOfAnEntrysNumberedSensesCountsAsOneDictionar
   EXPECT_EQ(Readings("BEWAHREN"), (std::vector<SReadingText>{{"bewahren", kPosVerb, "guard"},
                                                              {"bewahren", kPosVerb, "keep"}}));
   EXPECT_EQ(Readings("WAHREN"), (std::vector<SReadingText>{{"wahren", kPosVerb, "preserve"},
-                                                           {"wahren", kPosVerb, "receive"}}));
+                                                           {"wahren", kPosVerb, "receive"},
+                                                           {"wahren", kPosVerb, "get"}}));
 }
 
 // One dictionary's label is enough: the others give the vulgar word
