@@ -1845,19 +1845,27 @@ TEST_F(DirectionImportTest, TranslationsThatThirdLanguagesAgreeOnComeFirst) {
 // it counts as one dictionary more (as the reverse dictionary naming the
 // headword later does), so that routes through a sense of many words ("preserve" through Spanish
 // and French) do not put the second sense before it; routes far stronger
-// than that still do.
+// than that still do. A first sense that lists its words in alphabetical
+// order with no definition says nothing by its place.
 TEST_F(DirectionImportTest, TheFirstOfAnEntrysNumberedSensesCountsAsOneDictionaryMore) {
   SDictdFixture fixture = WithDatabaseEntry();
-  fixture.Add({"erhalten"}, "erhalten <v>\n1. receive\n2. preserve\n");
-  fixture.Add({"bewahren"}, "bewahren <v>\n1. keep\n2. guard\n");
+  fixture.Add({"erhalten"},
+              "erhalten <v>\n1. receive\netwas bekommen\n2. preserve\netwas bewahren\n");
+  fixture.Add({"bewahren"}, "bewahren <v>\n1. keep\nvor Schaden sch\xC3\xBCtzen\n2. guard\n");
+  // A first sense that only lists words in alphabetical order, with no
+  // definition, says no more by its place than by its order: the routes
+  // alone decide.
+  fixture.Add({"wahren"}, "wahren <v>\n1. get, receive\n2. preserve\n");
   CPivotTranslations routes;
   routes.BeginRoute();
-  routes.AddRouteEntries({"conservar <v>\nerhalten, bewahren\n", "recibir <v>\nerhalten\n"}, true,
+  routes.AddRouteEntries({"conservar <v>\nerhalten, bewahren, wahren\n",
+                          "recibir <v>\nerhalten, wahren\n"},
+                         true,
                          {"preserve <v>\nconservar\n", "receive <v>\nrecibir\n",
                           "guard <v>\nconservar\n"},
                          true);
   routes.BeginRoute();
-  routes.AddRouteEntries({"conserver <v>\nerhalten, bewahren\n"}, true,
+  routes.AddRouteEntries({"conserver <v>\nerhalten, bewahren, wahren\n"}, true,
                          {"preserve <v>\nconserver\n", "guard <v>\nconserver\n"}, true);
   routes.BeginRoute();
   routes.AddRouteEntries({"conservare <v>\nbewahren\n"}, true, {"guard <v>\nconservare\n"}, true);
@@ -1879,6 +1887,9 @@ TEST_F(DirectionImportTest, TheFirstOfAnEntrysNumberedSensesCountsAsOneDictionar
                                                              {"erhalten", kPosVerb, "preserve"}}));
   EXPECT_EQ(Readings("BEWAHREN"), (std::vector<SReadingText>{{"bewahren", kPosVerb, "guard"},
                                                              {"bewahren", kPosVerb, "keep"}}));
+  EXPECT_EQ(Readings("WAHREN"), (std::vector<SReadingText>{{"wahren", kPosVerb, "preserve"},
+                                                           {"wahren", kPosVerb, "receive"},
+                                                           {"wahren", kPosVerb, "get"}}));
 }
 
 // One dictionary's label is enough: the others give the vulgar word

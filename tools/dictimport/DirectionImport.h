@@ -536,6 +536,7 @@ class CDirectionImport {
   bool fillMainSense_ = false;  // the fill's reading is its entry's only translation
   bool unnotedClass_ = false;   // the next reading's class is the lexicons' or a guess
   bool firstOfSenses_ = false;  // the next reading is of the first of its entry's senses
+  bool entryFirstSenseMain_ = false;  // the entry read names its main sense first
   bool naming_ = false;    // readings come from AddNames
   bool pooling_ = false;   // readings come from AddLexiconWords
   // What the fill and the pivots leave alone (CoveredHeadwords).

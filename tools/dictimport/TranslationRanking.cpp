@@ -110,6 +110,13 @@ uint32_t CTranslationConfirmations::Place(const std::string& headword,
   return found == places_.end() ? kNotConfirmed : found->second;
 }
 
+bool FirstSenseIsMain(const SFreeDictEntry& entry) {
+  if (entry.senses.size() < 2) return false;
+  const SFreeDictSense& first = entry.senses.front();
+  constexpr size_t kShortestGroup = 2;
+  return !first.definition.empty() || !IsAlphabeticalSense(first.translations, kShortestGroup);
+}
+
 void OrderAlphabeticalSenses(SFreeDictEntry& entry) {
   for (SFreeDictSense& sense : entry.senses) {
     std::vector<SFreeDictTerm>& terms = sense.translations;

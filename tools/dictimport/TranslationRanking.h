@@ -90,6 +90,13 @@ class CTranslationConfirmations {
 // alphabetical order (letters compared without regard to case) shortest
 // first, keeping the order of those of one length; other senses stay.
 void OrderAlphabeticalSenses(SFreeDictEntry& entry);
+// Whether the first of the entry's several senses is the one its authors
+// took for the main one: it says what it means (a definition), or its
+// words are no list in alphabetical order (two or more), whose place among
+// the senses says no more than the order of its words does ("halten":
+// "1. demorar-se, deter-se, parar 2. manter, segurar"). Call before
+// OrderAlphabeticalSenses.
+bool FirstSenseIsMain(const SFreeDictEntry& entry);
 
 // The rank of a reading (lower first): the steps above but the last in
 // one number (a stable sort keeps the dictionary's order among equals).

@@ -62,6 +62,7 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
   counts_.cutPhraseSenses += DropCutPhraseWords(entry, inverted ? coreFeatures_ : targetCores_);
   NormaliseUsageLabels(entry, source_);
   NoteOffensiveTargets(entry, inverted);
+  entryFirstSenseMain_ = FirstSenseIsMain(entry);
   OrderAlphabeticalSenses(entry);
   // The reason stays until the first reading is added.
   if (!filling_) entrySkips_.push_back(ESkip::kNoTranslation);
@@ -238,9 +239,12 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
         ++votes[partOfSpeech];
       }
       // The first of several senses the entry numbers is the one its
-      // authors took for the main one ("erhalten": "1. obtener, recibir
-      // 2. conservar, mantener").
-      const bool firstOfSenses = entry.senses.size() > 1 && &sense == &entry.senses.front();
+      // authors took for the main one ("erhalten": "1. obtener, recibir /
+      // etwas bekommen" before "2. conservar, mantener"; "llegar":
+      // "1. ankommen 2. eintreffen"), unless it is a word list in
+      // alphabetical order that says nothing of what it means
+      // (FirstSenseIsMain): there the routes and the dictionaries decide.
+      const bool firstOfSenses = entryFirstSenseMain_ && &sense == &entry.senses.front();
       candidates.push_back(
           {std::move(text), CommentOf(translation.labels), partOfSpeech, origin, firstOfSenses});
     }
