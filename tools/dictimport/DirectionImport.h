@@ -255,7 +255,9 @@ class CDirectionImport {
   // often, that translate as themselves, so that the analysis knows them
   // even where this direction cannot translate them. German nouns take
   // their capital. A verb the language's speller was asked about and does
-  // not know is left out (UnspelledVerb). After AddPivoted.
+  // not know is left out (UnspelledVerb), and so is a Romance verb not
+  // spelled as an infinitive (a form with its enclitic: "véase"). After
+  // AddPivoted.
   void AddLexiconWords(const CClassLexicon& lexicon);
   // What the source language's speller knows (SpellerWords.h), for the
   // verbs that AddPivoted, AddLongPivoted and AddLexiconWords would add;
