@@ -3344,4 +3344,45 @@ TEST_F(DirectionImportTest, ACuratedFirstTranslationTheOthersBarelyConfirmKeepsI
   }
 }
 
+// The phrase tables of both languages, paired by meaning, give each source
+// spelling of a meaning the target's first phrase as a formula
+// (NonGrammatical), first in its entry with the imported readings behind
+// it; a spelling after '~' is never read as the phrase, an expression the
+// core holds keeps the core's reading, a meaning the target's table lacks
+// gives none, a key too long for the dictionary is left to the words, and
+// a table that does not parse fails.
+TEST_F(DirectionImportTest, PhraseTablesGiveEachSpellingOfAMeaningTheTargetsPhraseFirst) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"danke"}, "danke\nthanks\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages G E\nzu Hause\tAdv.\tat home\n")) << import.GetMessage();
+  ASSERT_TRUE(import.AddPhrases("# German\nthanks\tdanke\tdanke sch\xC3\xB6n\nplease\t~bitte\n"
+                                "home\tzu Hause\ndear-sirs\tSehr geehrte Damen und Herren\n"
+                                "luck\tviel Gl\xC3\xBC" "ck\n"
+                                "long\tmit den allerfreundlichsten und herzlichsten Gr\xC3\xBC\xC3\x9F" "en\n",
+                                "thanks\tthank you\tthanks\nplease\tplease\nhome\tat home\n"
+                                "dear-sirs\t~Dear Sir or Madam\tDear Sirs\n"
+                                "long\tall the best\n"))
+      << import.GetMessage();
+  Import(import, fixture, false);
+
+  EXPECT_EQ(Readings("DANKE"), (std::vector<SReadingText>{{"danke", kPosNonGrammatical, "thank you"},
+                                                          {"danke", kPosNoun, "thanks"}}));
+  EXPECT_EQ(Readings("DANKE SCHOEN"),
+            (std::vector<SReadingText>{{"danke sch\xC3\xB6n", kPosNonGrammatical, "thank you"}}));
+  EXPECT_EQ(Readings("SEHR GEEHRTE DAMEN UND HERREN"),
+            (std::vector<SReadingText>{
+                {"Sehr geehrte Damen und Herren", kPosNonGrammatical, "Dear Sir or Madam"}}));
+  EXPECT_EQ(Readings("ZU HAUSE"), (std::vector<SReadingText>{{"zu Hause", kPosAdverb, "at home"}}));
+  EXPECT_TRUE(Readings("BITTE").empty());
+  EXPECT_TRUE(Readings("VIEL GLUECK").empty());
+  EXPECT_TRUE(Readings("MIT DEN ALLERFREUNDLICHSTEN UND HERZLICHSTEN GRUESSEN").empty());
+
+  CDirectionImport broken(kLanguageGerman, kLanguageEnglish);
+  EXPECT_FALSE(broken.AddPhrases("thanks\n", "thanks\tthank you\n"));
+  EXPECT_NE(broken.GetMessage().find("phrase line 1"), std::string::npos) << broken.GetMessage();
+  CDirectionImport twice(kLanguageGerman, kLanguageEnglish);
+  EXPECT_FALSE(twice.AddPhrases("thanks\tdanke\nthanks\tdanke sehr\n", "thanks\tthank you\n"));
+}
+
 }  // namespace

@@ -164,6 +164,16 @@ class CDirectionImport {
   // pronoun "uno") keeps the core's readings alone. Call after SetCore.
   // False (with a message) when a line does not parse.
   [[nodiscard]] bool AddNumerals(const std::string& sourceUtf8, const std::string& targetUtf8);
+  // The phrase tables of the source and the target language (UTF-8; a line
+  // "meaning<TAB>phrase<TAB>other spelling ...", the first spelling the one
+  // a translation takes, one after '~' never read as the phrase): each
+  // source spelling of a meaning the target's table has becomes a reading
+  // of the phrase as a whole, a formula said as it stands (NonGrammatical,
+  // as the dictionaries class an interjection), translated by the target's
+  // phrase and ranked with the core's. The core's own expression keeps the
+  // core's readings. Call after SetCore. False (with a message) when a
+  // line does not parse.
+  [[nodiscard]] bool AddPhrases(const std::string& sourceUtf8, const std::string& targetUtf8);
   // Lexicons of the source and the target language; either may be null.
   // The source lexicon's genders complete the nouns.
   void SetLexicons(const CClassLexicon* source, const CClassLexicon* target);
@@ -245,7 +255,9 @@ class CDirectionImport {
   // often, that translate as themselves, so that the analysis knows them
   // even where this direction cannot translate them. German nouns take
   // their capital. A verb the language's speller was asked about and does
-  // not know is left out (UnspelledVerb). After AddPivoted.
+  // not know is left out (UnspelledVerb), and so is a Romance verb not
+  // spelled as an infinitive (a form with its enclitic: "véase"). After
+  // AddPivoted.
   void AddLexiconWords(const CClassLexicon& lexicon);
   // What the source language's speller knows (SpellerWords.h), for the
   // verbs that AddPivoted, AddLongPivoted and AddLexiconWords would add;

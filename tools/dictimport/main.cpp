@@ -22,6 +22,7 @@
 //   dictimport import <ST> --output <file.IDD> [--core <core.txt>]
 //              [--language-core <core.txt> ...] [--target-core <core.txt> ...]
 //              [--numerals <source numerals.txt> <target numerals.txt>]
+//              [--phrases <source phrases.txt> <target phrases.txt>]
 //              [--dictd <base> [--inverted]] [--tables <folder>]
 //              [--lexicons <folder>] [--words <words.txt>] [--reverse <base>]
 //              [--inverted-fill <base>]
@@ -42,7 +43,9 @@
 //       --target-core one of the target language, whose closed-class
 //       words tell the phrases a converter cut into words. --numerals
 //       names the numeral tables of the two languages, whose words of one
-//       value become cardinal readings beside the core's. The
+//       value become cardinal readings beside the core's. --phrases names
+//       the set-phrase tables of the two languages, whose spellings of one
+//       meaning become readings of the phrase whole beside the core's. The
 //       lexicons give the nouns the genders the language's dictionaries
 //       note for them. --words names the source
 //       language's list of common words with their inflection classes,
@@ -333,6 +336,8 @@ struct SImportArguments {
   std::vector<std::string> targetCores;
   std::string sourceNumerals;  // the numeral tables of the two languages
   std::string targetNumerals;
+  std::string sourcePhrases;  // the phrase tables of the two languages
+  std::string targetPhrases;
   std::string dictd;
   bool inverted = false;
   std::string tables;
@@ -380,6 +385,12 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       if (a + 2 >= argc) return false;
       arguments.sourceNumerals = argv[++a];
       arguments.targetNumerals = argv[++a];
+      continue;
+    }
+    if (option == "--phrases") {
+      if (a + 2 >= argc) return false;
+      arguments.sourcePhrases = argv[++a];
+      arguments.targetPhrases = argv[++a];
       continue;
     }
     if (option == "--long-route") {
@@ -640,6 +651,7 @@ int RunImport(int argc, char** argv) {
     return Report(kExitUsage,
                   "usage: dictimport import <ST> --output <file.IDD> [--core <core.txt>] "
                   "[--language-core <core.txt> ...] [--numerals <source.txt> <target.txt>] "
+                  "[--phrases <source.txt> <target.txt>] "
                   "[--dictd <base> [--inverted]] [--tables <folder>] [--lexicons <folder>] "
                   "[--words <words.txt>] [--reverse <base>] [--inverted-fill <base>] "
                   "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] [--pivot-rank-only] "
@@ -732,6 +744,19 @@ int RunImport(int argc, char** argv) {
     }
     if (!import.AddNumerals(source, target)) {
       return Report(kExitBadInput, arguments.sourceNumerals + ": " + import.GetMessage());
+    }
+  }
+  if (!arguments.sourcePhrases.empty()) {
+    std::string source;
+    std::string target;
+    if (!ReadFile(arguments.sourcePhrases, source)) {
+      return Report(kExitFile, "cannot read " + arguments.sourcePhrases);
+    }
+    if (!ReadFile(arguments.targetPhrases, target)) {
+      return Report(kExitFile, "cannot read " + arguments.targetPhrases);
+    }
+    if (!import.AddPhrases(source, target)) {
+      return Report(kExitBadInput, arguments.sourcePhrases + ": " + import.GetMessage());
     }
   }
   if (!arguments.curated.empty()) {

@@ -15,9 +15,10 @@
 // (the entry's translation has lost the determiner the target needs; "a
 // lot of", "un po'" keep theirs), one whose words hold a verb form while
 // the headword is no verb (the rules need the verb's own tense, person and
-// negation), and a verb or adjective headword. German writes its nouns with
-// a capital and its verb forms without: a capitalised word inside a German
-// expression is no verb form, whatever else its spelling reads as ("nach
+// negation, unless the headword is a formula, an interjection's class, that
+// opens the sentence), and a verb or adjective headword. German writes its
+// nouns with a capital and its verb forms without: a capitalised word inside
+// a German expression is no verb form, whatever else its spelling reads as ("nach
 // Hause", "zu Hause": the dative of Haus, not a form of hausen).
 //
 // The expression found is analysed as one word (its readings, ranked and
@@ -213,7 +214,7 @@ CSourceWordAnalyser::SPhraseWordReadings CSourceWordAnalyser::ReadPhraseToken(
 }
 
 bool CSourceWordAnalyser::IsPhraseAcrossGrammar(const CRefStringArray& words, uint32_t count,
-                                                uint8_t category) {
+                                                uint8_t category, bool opensSentence) {
   if (ReadPhraseToken(words.GetAt(0), true).definiteDeterminer) return true;
   if (ReadPhraseToken(words.GetAt(count - 1), false).determiner) return true;
   // A verb or adjective unit hides its head from the rules that build
@@ -221,6 +222,12 @@ bool CSourceWordAnalyser::IsPhraseAcrossGrammar(const CRefStringArray& words, ui
   // make adjectives agree; such entries are mostly word sequences the
   // rules translate better word by word ("be late", "make noise").
   if (category == kPosVerb || category == kPosAdjective) return true;
+  // A formula that opens its sentence is said whole, whatever its words
+  // read as alone ("Comment allez-vous ?", "Je vais bien, merci", "Estimado
+  // señor"): the dictionaries class it as an interjection, and its verb
+  // takes no tense or subject of the sentence's. Inside a sentence such a
+  // run is mostly words of the sentence ("não é" in "Isso não é possível").
+  if (category == kPosNonGrammatical && opensSentence) return false;
   for (uint32_t k = 0; k < count; ++k) {
     if (k != 0 && phrase_look_up::IsGermanNounSpelling(GetLanguage(), words.GetAt(k))) continue;
     if (ReadPhraseToken(words.GetAt(k), k == 0).verbFirst) return true;
@@ -246,7 +253,7 @@ uint32_t CSourceWordAnalyser::AnalysePhrase(const CRefStringArray& words, uint8_
       return 0;
     }
     const uint8_t category = translation.GetInfoHandle(CObjectPath()).GetCategory();
-    if (!IsPhraseAcrossGrammar(run, count, category)) break;
+    if (!IsPhraseAcrossGrammar(run, count, category, flag != 0)) break;
     if (GetStatus() != 0) return 0;
     // A shorter headword may still end before the word that was in the way.
     while (run.GetCount() >= count) run.RemoveAt(run.GetCount() - 1);

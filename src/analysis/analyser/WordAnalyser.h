@@ -443,8 +443,10 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // first part for the start of an expression, the last for its end.
   SPhraseWordReadings ReadPhraseToken(const CRefString& token, bool first);
   // Whether the sentence's grammar cuts across the expression of the first
-  // `count` words, whose translation has the part of speech.
-  bool IsPhraseAcrossGrammar(const CRefStringArray& words, uint32_t count, uint8_t category);
+  // `count` words, whose translation has the part of speech;
+  // `opensSentence`: the words begin the sentence.
+  bool IsPhraseAcrossGrammar(const CRefStringArray& words, uint32_t count, uint8_t category,
+                             bool opensSentence);
   // -- KnownWords.cpp / TargetLookUp.cpp / EntryWordForms.cpp --
   // The dictionary key of a text: folded to plain letters, upper-cased.
   CRefString MakeKey(const CRefString& word) const;

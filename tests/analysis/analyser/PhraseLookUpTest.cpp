@@ -181,4 +181,30 @@ TEST_F(PhraseLookUpTest, AGermanCapitalisedWordInsideAnExpressionIsNoVerbForm) {
   }
 }
 
+// A formula (an interjection's class) that opens its sentence is one unit
+// though one of its words is a verb form ("Comment allez-vous ?", "Je vais
+// bien"); inside a sentence the same words are the sentence's own ("Isso
+// não é possível": not "isn't it").
+TEST_F(PhraseLookUpTest, AFormulaOpeningItsSentenceIsOneUnitThoughAWordIsAVerb) {
+  AddDictionary(kLanguageSpanish, kLanguageEnglish,
+                {"estoy\tVerb\tam", "bien\tAdv.\twell", "estoy bien\tNGrm\tI am fine",
+                 "no\tAdv.\tnot", "es\tVerb\tis", "no es\tNGrm\tisn't it"});
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  const struct {
+    std::vector<const char*> words;
+    uint8_t opensSentence;
+    uint32_t taken;
+  } cases[] = {
+      {{"Estoy", "bien"}, 1, 2},
+      {{"estoy", "bien"}, 0, 0},
+      {{"no", "es", "posible"}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.words.front()) + " " + c.words[1]);
+    CAttributeRecordListRef records;
+    EXPECT_EQ(analyser.AnalysePhrase(Words(c.words), c.opensSentence, &records), c.taken);
+    EXPECT_EQ(analyser.GetStatus(), 0);
+  }
+}
+
 }  // namespace phrase_look_up_test

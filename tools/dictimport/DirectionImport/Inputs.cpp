@@ -202,6 +202,35 @@ bool ReadNumeralTable(const std::string& utf8, SNumeralTable& table, std::string
   });
 }
 
+// A phrase table: each meaning's spellings in order, the first the one a
+// translation takes.
+using SPhraseTable = std::map<std::string, std::vector<std::string>>;
+
+// Reads a phrase table ("meaning<TAB>phrase<TAB>other spelling ..."; '#'
+// lines and blank lines skipped). False, with the message naming the line,
+// when a line has no phrase or a meaning comes twice.
+bool ReadPhraseTable(const std::string& utf8, SPhraseTable& table, std::string& message) {
+  return ForEachSourceLine(utf8, [&](const std::string& text, uint32_t number) {
+    if (text.empty() || text[0] == '#' || text.find_first_not_of(" \t") == std::string::npos) {
+      return true;
+    }
+    std::vector<std::string> fields = SplitTabs(text);
+    std::vector<std::string> spellings;
+    for (size_t i = 1; i < fields.size(); ++i) {
+      if (!fields[i].empty() && fields[i] != "~") spellings.push_back(fields[i]);
+    }
+    if (fields.front().empty() || spellings.empty()) {
+      message = "phrase line " + std::to_string(number) + ": a meaning and its phrase";
+      return false;
+    }
+    if (!table.emplace(fields.front(), std::move(spellings)).second) {
+      message = "phrase line " + std::to_string(number) + ": the meaning comes twice";
+      return false;
+    }
+    return true;
+  });
+}
+
 }  // namespace
 
 CDirectionImport::CDirectionImport(int32_t source, int32_t target)
@@ -281,6 +310,49 @@ bool CDirectionImport::AddNumerals(const std::string& sourceUtf8, const std::str
       // and a form two values share (none should) is read once.
       if (coreHeadwordClasses_.count(headword) != 0 || !taken.insert(headword).second) continue;
       lines += word + "\tQnt.\t" + translation->second.front() + "\t+Cardinal\t\t\t255\n";
+    }
+  }
+  if (!NoteCoreReadings(lines)) return false;
+  core_ += lines;
+  return true;
+}
+
+bool CDirectionImport::AddPhrases(const std::string& sourceUtf8, const std::string& targetUtf8) {
+  SPhraseTable source;
+  SPhraseTable target;
+  std::string message;
+  if (!ReadPhraseTable(sourceUtf8, source, message) ||
+      !ReadPhraseTable(targetUtf8, target, message)) {
+    return Fail(message);
+  }
+  // A spelling after '~' is the target's way of saying the meaning but
+  // too often other words of running text to be read as the phrase ("de
+  // nada" in "no sirve de nada").
+  const auto plain = [](const std::string& spelling) {
+    return spelling[0] == '~' ? spelling.substr(1) : spelling;
+  };
+  std::string lines;
+  std::unordered_set<std::string> taken;
+  for (const auto& [meaning, spellings] : source) {
+    const auto translation = target.find(meaning);
+    if (translation == target.end()) continue;
+    for (const std::string& spelling : spellings) {
+      if (spelling[0] == '~') continue;
+      std::string headword;
+      std::string key;
+      if (!ConvertToWindows1252(spelling, headword)) {
+        return Fail("phrase " + meaning + ": a character that Windows-1252 lacks");
+      }
+      // The core's own expression ("por favor") stays as the core has it,
+      // and a spelling two meanings share takes the first.
+      // A key the dictionary cannot hold is read word by word.
+      AppendLowerWindows1252(headword, key);
+      const size_t keyLength = KeyOf(headword, source_).size();
+      if (keyLength == 0 || keyLength > 40 || coreHeadwordClasses_.count(headword) != 0 ||
+          !taken.insert(key).second) {
+        continue;
+      }
+      lines += spelling + "\tNGrm\t" + plain(translation->second.front()) + "\t\t\t\t255\n";
     }
   }
   if (!NoteCoreReadings(lines)) return false;

@@ -2,6 +2,7 @@
 // gave a reading: proper names, and the common words of the source
 // language's other dictionaries.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -34,6 +35,45 @@ bool IsPlainWord(const std::string& word) {
 }
 
 }  // namespace
+
+namespace pass_through {
+
+bool EndsWithLetters(const std::string& word, const char* ending) {
+  const std::string tail(ending);
+  return word.size() > tail.size() &&
+         word.compare(word.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Whether a Romance verb headword (Windows-1252) is spelled as the
+// language's infinitives are, a reflexive one's pronoun included ("salir",
+// "irse", "pôr", "porre", "sedersi", "voir"); a word of another language
+// passes.
+bool IsInfinitiveSpelling(const std::string& word, int32_t language) {
+  std::string stem = word;
+  const auto endsIn = [&stem](std::initializer_list<const char*> endings) {
+    for (const char* ending : endings) {
+      if (EndsWithLetters(stem, ending)) return true;
+    }
+    return false;
+  };
+  switch (language) {
+    case kLanguageSpanish:
+      if (EndsWithLetters(stem, "se")) stem.resize(stem.size() - 2);
+      return endsIn({"ar", "er", "ir", "\xEDr"});
+    case kLanguagePortuguese:
+      if (EndsWithLetters(stem, "-se")) stem.resize(stem.size() - 3);
+      return endsIn({"ar", "er", "ir", "or", "\xF4r"});
+    case kLanguageItalian:
+      if (EndsWithLetters(stem, "si")) stem.replace(stem.size() - 2, 2, "e");
+      return endsIn({"are", "ere", "ire", "rre"});
+    case kLanguageFrench:
+      return endsIn({"er", "ir", "re"});
+    default:
+      return true;
+  }
+}
+
+}  // namespace pass_through
 
 bool CDirectionImport::UnspelledVerb(const std::string& headword, uint8_t partOfSpeech) {
   if (partOfSpeech != kPosVerb || speller_ == nullptr || !speller_->IsUnknown(headword)) {
@@ -95,6 +135,12 @@ void CDirectionImport::AddLexiconWords(const CClassLexicon& lexicon) {
     // not know is mostly a word of another spelling or a rare one, which
     // reads no other word.
     if (UnspelledVerb(headword, partOfSpeech)) continue;
+    // A Romance verb not spelled as an infinitive is a form some
+    // dictionary listed ("véase": vea with its enclitic "se"); as a verb
+    // of its own it would hide the form the analysis reads it as.
+    if (partOfSpeech == kPosVerb && !pass_through::IsInfinitiveSpelling(headword, source_)) {
+      continue;
+    }
     ESkip skip = ESkip::kNone;
     (void)AddReading(headword, partOfSpeech, 0, headword, std::string(), skip);
   }
