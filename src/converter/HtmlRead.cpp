@@ -428,6 +428,13 @@ void CHtmlReader::Blank(const char* raw, size_t rawLength) {
     breakMarkup_.append(raw, rawLength);
     return;
   }
+  if (!waiting_.empty()) {
+    // After inline markup that waits (code inside a link, before the
+    // link's text): the blank stands after it, where the markup goes once
+    // text comes.
+    Wait(false, std::string(), std::string(raw, rawLength));
+    return;
+  }
   if (!paragraph_) {
     AddMarkup(std::string(raw, rawLength));
     return;

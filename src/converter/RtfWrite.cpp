@@ -170,6 +170,15 @@ class CRtfWriter final : public IDocumentEvents {
   bool known_ = false;
   std::string words_;
   std::vector<SCharFormat> groups_;
+  // The groups a paragraph opened and left open, with the formats their
+  // ends bring back; when the markup before the next paragraph closes one
+  // and sets nothing after, those are the formats that paragraph starts
+  // in, whatever the runs inside the group were written with.
+  std::vector<SCharFormat> openPast_;
+  int markupDepth_ = 0;
+  bool restoredKnown_ = false;
+  SCharFormat restored_;
+  void FollowMarkupGroups(const char* bytes, size_t length);
   SCharFormat pending_;
   bool openWord_ = false;
   // Carried RTF: the paragraph until its end.
@@ -292,6 +301,26 @@ void CRtfWriter::Markup(const char* bytes, size_t length) {
   WriteCarried();
   Put(std::string(bytes, length));
   known_ = false;
+  FollowMarkupGroups(bytes, length);
+}
+
+void CRtfWriter::FollowMarkupGroups(const char* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const char c = bytes[i];
+    if (c == '\\') {
+      // A control word after the group's end changes what it restored.
+      restoredKnown_ = false;
+      ++i;
+    } else if (c == '{') {
+      ++markupDepth_;
+    } else if (c == '}' && markupDepth_ > 0) {
+      --markupDepth_;
+    } else if (c == '}' && !openPast_.empty()) {
+      restored_ = openPast_.back();
+      openPast_.pop_back();
+      restoredKnown_ = true;
+    }
+  }
 }
 
 void CRtfWriter::Object(int32_t index, const char* bytes, size_t length) {
@@ -359,9 +388,13 @@ void CRtfWriter::ParagraphFormat(const SCharFormat& format) {
     Format(format);
     return;
   }
-  state_ = format;
+  state_ = restoredKnown_ ? restored_ : format;
+  state_.anchor = format.anchor;
   known_ = true;
   groups_.clear();
+  openPast_.clear();
+  markupDepth_ = 0;
+  restoredKnown_ = false;
   pending_ = format;
 }
 
@@ -403,6 +436,9 @@ void CRtfWriter::WriteCarried() {
   items_.clear();
   objects_.clear();
   placed_ = 0;
+  openPast_ = groups_;
+  markupDepth_ = 0;
+  restoredKnown_ = false;
   groups_.clear();
   inParagraph_ = false;
   wroteText_ = false;

@@ -535,6 +535,32 @@ void CDocumentTranslation::NoteWholeToken(const std::string& text, const std::st
   wholeTokens_.push_back(std::move(whole));
 }
 
+// A word the rules made that no source word stands for takes the formats
+// the words on both sides of it share: inside a link or a bold run it is
+// the run's, at a run's edge it is neither's but the record's own there
+// (where it started), so that a run never grows over a word it did not hold.
+CMdfElementList CDocumentTranslation::FormatsBetween(const CMdfElementList& before, const CSharedWordList& tokens,
+                                                     uint32_t at) const {
+  CMdfElementList after;
+  for (uint32_t j = at + 1; j < tokens.GetCount() && after.GetCount() == 0; ++j) {
+    if (!tokens.GetInfo(j).IsEmpty()) (void)after.FromText(tokens.GetInfo(j));
+  }
+  if (after.GetCount() == 0) return before;
+  CMdfElementList shared = before;
+  for (uint32_t k = shared.GetCount(); k-- > 0;) {
+    const CMdfElement element = shared.GetAt(k);
+    const CMdfElement other = after.Find(element.GetCategory(), element.GetCode());
+    if (other.GetCategory() != '\0' && Std(other.ToText()) == Std(element.ToText())) continue;
+    const CMdfElement base = startFormats_.Find(element.GetCategory(), element.GetCode());
+    if (base.GetCategory() != '\0') {
+      shared.SetAt(k, base);
+    } else if (other.GetCategory() != '\0') {
+      shared.SetAt(k, other);
+    }
+  }
+  return shared;
+}
+
 // An output token without formats of its own (the rules made it, as they
 // do the sentence's final mark) takes those of the same text among the
 // record's tokens, in order; else the formats before it.
@@ -619,6 +645,14 @@ void CDocumentTranslation::JoinFormatsAroundMovedMarks(CSharedWordList& tokens) 
     } else {
       formats = FormatsOfNewToken(tokens.GetText(i), searched[Std(tokens.GetText(i))]);
     }
+    if (formats.GetCount() == 0 && !IsMarkToken(tokens.GetText(i))) {
+      CMdfElementList before = startFormats_;
+      if (i > 0 && !tokens.GetInfo(i - 1).IsEmpty()) {
+        before = CMdfElementList();
+        (void)before.FromText(tokens.GetInfo(i - 1));
+      }
+      formats = FormatsBetween(before, tokens, i);
+    }
     if (formats.GetCount() != 0) tokens.SetEntry(i, tokens.GetText(i), formats.ToText());
   }
   for (uint32_t i = 1; i + 1 < tokens.GetCount(); ++i) {
@@ -681,7 +715,7 @@ void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
     CMdfElementList formats;
     if (tokens.GetInfo(i).IsEmpty()) {
       formats = FormatsOfNewToken(tokens.GetText(i), searched[Std(tokens.GetText(i))]);
-      if (formats.GetCount() == 0) formats = running;
+      if (formats.GetCount() == 0) formats = FormatsBetween(running, tokens, i);
     } else {
       (void)formats.FromText(tokens.GetInfo(i));
     }

@@ -133,6 +133,7 @@ class CDocumentTranslation : public CMdfDocument {
   bool SwitchGoesBeforeBlank(const CMdfElement& before, const CMdfElement& change, std::string& ending) const;
 
   CMdfElementList FormatsOfNewToken(const CRefString& text, uint32_t& searched) const;
+  CMdfElementList FormatsBetween(const CMdfElementList& before, const CSharedWordList& tokens, uint32_t at) const;
 
   // A token of the last split with format changes inside it (a word of
   // two links, a quote that closes a link): its text, its MDF text from its

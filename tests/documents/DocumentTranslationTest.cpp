@@ -193,6 +193,17 @@ TEST_F(DocumentTranslationTest, FormatsStayOnTheWordsTheyHeldWhateverTheOrder) {
        {"A", "x", "and", "y", "now"},
        {{"A", 0}, {"y", 3}, {"and", 2}, {"x", 1}, {"now", 4}},
        "<pa1n1024>" + end + "A " + link + "y" + end + " and " + link + "x" + end + " now"},
+      // A word the rules add that no source word stands for (an
+      // auxiliary) between a bold word and a plain one is neither's: the
+      // bold ends where its word does; inside a link it is the link's.
+      {"<pa1n1024>El <ca1l1>contrato<ca1l0> est\xE1 firmado.",
+       {"El", "contrato", "est\xE1", "firmado", "."},
+       {{"The", 0}, {"contract", 1}, {"is", -1}, {"signed", 3}, {".", -1}},
+       "<pa1n1024>The <ca1l1>contract<ca1l0> is signed."},
+      {"<pa1n1024>" + end + "Lies " + link + "das Buch" + end + " heute.",
+       {"Lies", "das", "Buch", "heute", "."},
+       {{"Read", 0}, {"the", 1}, {"good", -1}, {"book", 2}, {"now", -1}, {"today", 3}, {".", -1}},
+       "<pa1n1024>" + end + "Read " + link + "the good book" + end + " now today."},
   };
   for (const SCase& c : cases) {
     CDocumentTranslation document;

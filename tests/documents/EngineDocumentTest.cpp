@@ -728,3 +728,88 @@ TEST_F(EngineDocumentTest, TheIdentityGivesOfficeDocumentsBackWithTheirLinks) {
 }
 
 }  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// Text in a code style or set only in a font of fixed pitch is code: the
+// identity gives it back byte for byte, the upper-casing leaves it as it
+// stands in the elements around it (a link, a bold span) and its blanks,
+// and translates the words around it.
+TEST_F(EngineDocumentTest, CodeInACodeStyleOrAFixedFontStaysAsItStands) {
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times;}{\\f6\\fmodern Courier New;}"
+                          "{\\f7\\fswiss DejaVu Sans Mono;}}{\\stylesheet{\\s0 Normal;}"
+                          "{\\*\\cs18\\additive\\f6 Source Text;}}\\pard ";
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"link.html", "<html><body><p>Run <a href=\"x\"><code>apt-get</code> and <code>dpkg</code></a> now.</p></body></html>",
+       "<html><body><p>RUN <a href=\"x\"><code>apt-get</code> AND <code>dpkg</code></a> NOW.</p></body></html>"},
+      {"style.rtf", rtf + "Use {\\cs18\\f6 apt-get} to install it.\\par\n}",
+       rtf + "USE {\\cs18\\f6 apt-get} TO INSTALL IT.\\par\n}"},
+      {"first.rtf", rtf + "{\\cs18\\f6 apt-get} installs it.\\par\n}",
+       rtf + "{\\cs18\\f6 apt-get} INSTALLS IT.\\par\n}"},
+      {"font.rtf", rtf + "Type {\\f7 ls -la} in a shell.\\par\n}", rtf + "TYPE {\\f7 ls -la} IN A SHELL.\\par\n}"},
+  };
+  for (const auto& [name, content, upper] : cases) {
+    driver_->upper = false;
+    Write(name, content);
+    ASSERT_EQ(RunToEnd(name, "same-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("same-" + name), content) << name;
+    driver_->upper = true;
+    ASSERT_EQ(RunToEnd(name, "upper-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("upper-" + name), upper) << name;
+  }
+}
+
+// The office formats: a code span inside a bold span keeps the bold, and a
+// span or run set only in a font of fixed pitch is kept as it stands.
+TEST_F(EngineDocumentTest, OfficeCodeKeepsItsBoldAndAFixedFontIsCode) {
+  driver_->upper = true;
+  const std::string odt =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+      "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\">"
+      "<office:font-face-decls><style:font-face style:name=\"Mono1\" svg:font-family=\"Hack\" "
+      "style:font-pitch=\"fixed\"/></office:font-face-decls><office:automatic-styles>"
+      "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/>"
+      "</style:style><style:style style:name=\"T2\" style:family=\"text\"><style:text-properties "
+      "style:font-name=\"Mono1\"/></style:style><style:style style:name=\"T3\" style:family=\"text\">"
+      "<style:text-properties fo:font-family=\"'Liberation Mono'\"/></style:style>"
+      "</office:automatic-styles><office:body><office:text>"
+      "<text:p>Type <text:span text:style-name=\"T1\"><text:span text:style-name=\"Source_20_Text\">apt-get "
+      "update</text:span></text:span> now.</text:p>"
+      "<text:p>Then <text:span text:style-name=\"T2\">ls</text:span> and <text:span "
+      "text:style-name=\"T3\">cat file</text:span> here.</text:p>"
+      "</office:text></office:body></office:document-content>";
+  ASSERT_TRUE(office_fixtures::WriteOffice(PathOf("code.odt"), "odt", odt));
+  ASSERT_EQ(RunToEnd("code.odt", "code-out.odt").back(), 100);
+  std::string content;
+  {
+    mdfconv::CZipReader archive(PathOf("code-out.odt").c_str());
+    ASSERT_TRUE(archive.IsOpen());
+    ASSERT_EQ(mdfconv::ReadMember(archive, "content.xml", content), mdfconv::kOk);
+  }
+  EXPECT_NE(content.find("TYPE <text:span text:style-name=\"T1\"><text:span text:style-name=\"Source_20_Text\">"
+                         "apt-get update</text:span></text:span> NOW."),
+            std::string::npos)
+      << content;
+  EXPECT_NE(content.find("<text:span text:style-name=\"T2\">ls</text:span>"), std::string::npos) << content;
+  EXPECT_NE(content.find("<text:span text:style-name=\"T3\">cat file</text:span>"), std::string::npos) << content;
+  EXPECT_NE(content.find("THEN"), std::string::npos) << content;
+
+  const std::string docx = office_fixtures::DocxDocument(
+      "<w:p><w:r><w:t xml:space=\"preserve\">Type </w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Courier New\" "
+      "w:hAnsi=\"Courier New\"/></w:rPr><w:t>apt-get</w:t></w:r><w:r><w:t xml:space=\"preserve\"> now.</w:t>"
+      "</w:r></w:p>");
+  ASSERT_TRUE(office_fixtures::WriteOffice(PathOf("code.docx"), "docx", docx));
+  ASSERT_EQ(RunToEnd("code.docx", "code-out.docx").back(), 100);
+  mdfconv::CZipReader archive(PathOf("code-out.docx").c_str());
+  ASSERT_TRUE(archive.IsOpen());
+  ASSERT_EQ(mdfconv::ReadMember(archive, "word/document.xml", content), mdfconv::kOk);
+  EXPECT_NE(content.find("<w:t>apt-get</w:t>"), std::string::npos) << content;
+  EXPECT_NE(content.find("TYPE"), std::string::npos) << content;
+  EXPECT_EQ(content.find("APT-GET"), std::string::npos) << content;
+}
+
+}  // namespace engine_document_test
