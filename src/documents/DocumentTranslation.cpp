@@ -288,6 +288,13 @@ void TakeBreakNumbers(CRefString& info, int32_t& before, int32_t& later) {
   info = Ref(text.substr(0, first));
 }
 
+// The escaped bytes of a bytes value (carried markup), its eight-digit
+// length left off.
+std::string_view EscapedBytesOf(const CMdfElement& element) {
+  const CRefString text = element.GetValue(0).GetText();
+  return text.GetLength() < 8 ? std::string_view() : std::string_view(text.GetText() + 8, text.GetLength() - 8);
+}
+
 std::string Escaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
@@ -536,26 +543,29 @@ void CDocumentTranslation::NoteWholeToken(const std::string& text, const std::st
 }
 
 // A word the rules made that no source word stands for takes the formats
-// the words on both sides of it share: inside a link or a bold run it is
-// the run's, at a run's edge it is neither's but the record's own there
-// (where it started), so that a run never grows over a word it did not hold.
+// the words on both sides of it share (the text's end after the last): a
+// format on only if it is on both sides, the elements both stand in
+// (inside a link it is the link's, at a link's edge outside it), the
+// other formats (a font, the objects before it) those of the word before.
+// So a run never grows over a word it did not hold.
 CMdfElementList CDocumentTranslation::FormatsBetween(const CMdfElementList& before, const CSharedWordList& tokens,
                                                      uint32_t at) const {
   CMdfElementList after;
   for (uint32_t j = at + 1; j < tokens.GetCount() && after.GetCount() == 0; ++j) {
     if (!tokens.GetInfo(j).IsEmpty()) (void)after.FromText(tokens.GetInfo(j));
   }
-  if (after.GetCount() == 0) return before;
+  if (after.GetCount() == 0) after = endFormats_;
   CMdfElementList shared = before;
-  for (uint32_t k = shared.GetCount(); k-- > 0;) {
+  for (uint32_t k = 0; k < shared.GetCount(); ++k) {
     const CMdfElement element = shared.GetAt(k);
     const CMdfElement other = after.Find(element.GetCategory(), element.GetCode());
-    if (other.GetCategory() != '\0' && Std(other.ToText()) == Std(element.ToText())) continue;
-    const CMdfElement base = startFormats_.Find(element.GetCategory(), element.GetCode());
-    if (base.GetCategory() != '\0') {
-      shared.SetAt(k, base);
-    } else if (other.GetCategory() != '\0') {
-      shared.SetAt(k, other);
+    if (other.GetCategory() == '\0' || other.GetValue(0).Type() != element.GetValue(0).Type()) continue;
+    if (element.GetValue(0).Type() == kMdfLogical) {
+      if (other.GetValue(0).GetInt() == 0) shared.SetAt(k, other);
+    } else if (element.GetValue(0).Type() == kMdfBytes) {
+      const std::string_view mine = EscapedBytesOf(element);
+      const std::string_view theirs = EscapedBytesOf(other);
+      if (mine.size() > theirs.size() && mine.starts_with(theirs)) shared.SetAt(k, other);
     }
   }
   return shared;

@@ -266,14 +266,7 @@ void COutputAssembler::CollectNode(const CObjectRef& node) {
   const CRefString text = node.GetText();
   CRefString info;
   if (!text.IsEmpty()) {
-    CTaggedValue format = node.GetSlotValueAt(SidePath(kPathSideSource), kSlotFormatData);
-    // An auxiliary or a subject pronoun the rules give a verb stands in
-    // the formats of the verb's source word, not in those of whatever word
-    // came before it (a bold noun before "is signed").
-    if (format.GetType() != CTaggedValue::kTypeText && node.GetNodeType() == kNodeKindAux) {
-      const CObjectRef linked = node.GetLinkedNode();
-      if (!linked.IsEmpty()) format = linked.GetSlotValueAt(SidePath(kPathSideSource), kSlotFormatData);
-    }
+    const CTaggedValue format = node.GetSlotValueAt(SidePath(kPathSideSource), kSlotFormatData);
     info = format.GetType() == CTaggedValue::kTypeText ? format.GetStoredText()
                                                        : collected_.GetDefaultInfo();
   }

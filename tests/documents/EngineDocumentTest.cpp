@@ -813,3 +813,24 @@ TEST_F(EngineDocumentTest, OfficeCodeKeepsItsBoldAndAFixedFontIsCode) {
 }
 
 }  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// RTF formats that no run of text writes again: bold set before a group
+// that a paragraph's end cuts holds for the next paragraph after the
+// group's end, and a note's mark keeps its superscript.
+TEST_F(EngineDocumentTest, RtfFormatsSetBeforeAGroupOrForAMarkAlone) {
+  driver_->upper = true;
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"bold.rtf", "{\\rtf1 a \\b{b\\par} c\\par}", "{\\rtf1 A {\\b B\\par}\\b  C\\par}"},
+      {"note.rtf", "{\\rtf1\\ansi\\pard The text{\\super \\chftn}{\\footnote \\pard {\\super \\chftn} A note.\\par} goes on.\\par\n}",
+       "{\\rtf1\\ansi\\pard THE TEXT{\\super \\chftn}{\\footnote \\pard {\\super \\chftn} A NOTE.\\par} GOES ON.\\par\n}"},
+  };
+  for (const auto& [name, content, upper] : cases) {
+    Write(name, content);
+    ASSERT_EQ(RunToEnd(name, "upper-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("upper-" + name), upper) << name;
+  }
+}
+
+}  // namespace engine_document_test
