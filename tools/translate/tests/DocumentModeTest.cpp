@@ -805,4 +805,44 @@ TEST_F(DocumentModeTest, AFullDiskIsNamed) {
       << records_.ReadFile("errors");
 }
 
+// A format stays on the words it held: the bold of the noun ends with the
+// noun, not over the verb the rules give it ("La casa est\xE1 vendida" as
+// "The house is ..."); and code stays as it stands, with its blanks, in
+// the link and bold around it and in a code style of RTF.
+TEST_F(DocumentModeTest, FormatsStayOnTheirWordsAndCodeAsItStands) {
+  const auto translate = [&](const std::string& from, const std::string& to, const std::string& in,
+                             const std::string& out) {
+    const std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM "' --from " + from +
+                                " --to " + to + " --installation '" WB_CORE_INSTALLATION "' '" + in + "' '" + out +
+                                "' 2> '" + records_.FilePathText("errors") + "'";
+    return std::system(command.c_str());
+  };
+  ASSERT_TRUE(scratch_.WriteFile("bold.html", "<p>La <b>casa</b> est\xC3\xA1 vendida.</p>"));
+  ASSERT_EQ(translate("spa", "eng", "bold.html", "bold-out.html"), 0) << records_.ReadFile("errors");
+  EXPECT_EQ(scratch_.ReadFile("bold-out.html"), "<p>The <b>house</b> is vendida.</p>");
+  ASSERT_TRUE(office_fixtures::WriteOffice(
+      scratch_.FilePathText("bold.docx"), "docx",
+      office_fixtures::DocxDocument("<w:p><w:r><w:t xml:space=\"preserve\">La </w:t></w:r><w:r><w:rPr><w:b/>"
+                                    "</w:rPr><w:t>casa</w:t></w:r><w:r><w:t xml:space=\"preserve\"> est\xC3\xA1 "
+                                    "vendida.</w:t></w:r></w:p>")));
+  ASSERT_EQ(translate("spa", "eng", "bold.docx", "bold-out.docx"), 0) << records_.ReadFile("errors");
+  std::string member;
+  ASSERT_EQ(ReadOfficeText("bold-out.docx", "docx", member), 0);
+  EXPECT_NE(member.find("<w:b/></w:rPr><w:t xml:space=\"preserve\">house</w:t>"), std::string::npos) << member;
+  EXPECT_NE(member.find(" is vendida."), std::string::npos) << member;
+
+  ASSERT_TRUE(scratch_.WriteFile("code.html", "<p>Run <a href=\"x\"><code>apt-get</code> and <code>dpkg</code></a> now.</p>"));
+  ASSERT_EQ(translate("eng", "spa", "code.html", "code-out.html"), 0) << records_.ReadFile("errors");
+  EXPECT_NE(scratch_.ReadFile("code-out.html").find("<a href=\"x\"><code>apt-get</code> y <code>dpkg</code></a>"),
+            std::string::npos)
+      << scratch_.ReadFile("code-out.html");
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times;}{\\f6\\fmodern Courier New;}}{\\stylesheet"
+                          "{\\s0 Normal;}{\\*\\cs18\\additive\\f6 Source Text;}}\\pard The house and "
+                          "{\\cs18\\f6 apt-get} are here.\\par\n}";
+  ASSERT_TRUE(scratch_.WriteFile("code.rtf", rtf));
+  ASSERT_EQ(translate("eng", "spa", "code.rtf", "code-out.rtf"), 0) << records_.ReadFile("errors");
+  EXPECT_NE(scratch_.ReadFile("code-out.rtf").find("casa y {\\cs18\\f6 apt-get} "), std::string::npos)
+      << scratch_.ReadFile("code-out.rtf");
+}
+
 }  // namespace
