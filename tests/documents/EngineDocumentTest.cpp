@@ -747,6 +747,10 @@ TEST_F(EngineDocumentTest, CodeInACodeStyleOrAFixedFontStaysAsItStands) {
       {"first.rtf", rtf + "{\\cs18\\f6 apt-get} installs it.\\par\n}",
        rtf + "{\\cs18\\f6 apt-get} INSTALLS IT.\\par\n}"},
       {"font.rtf", rtf + "Type {\\f7 ls -la} in a shell.\\par\n}", rtf + "TYPE {\\f7 ls -la} IN A SHELL.\\par\n}"},
+      {"tt.html", "<html><body><p>Use <tt>fopen()</tt> and <span style=\"font-family: 'DejaVu Sans Mono', monospace\">"
+                  "read it</span> or <font face=\"Courier New\">make install</font> here.</p></body></html>",
+       "<html><body><p>USE <tt>fopen()</tt> AND <span style=\"font-family: 'DejaVu Sans Mono', monospace\">"
+       "read it</span> OR <font face=\"Courier New\">make install</font> HERE.</p></body></html>"},
   };
   for (const auto& [name, content, upper] : cases) {
     driver_->upper = false;
