@@ -142,11 +142,14 @@ class CDocumentTranslation : public CMdfDocument {
   struct SWholeToken {
     std::string text;
     std::string raw;
+    // The formats it began in (its info).
+    std::string info;
     CMdfElementList inside;
     bool used = false;
   };
   static constexpr size_t kMaxWholeTokens = 4096;
-  void NoteWholeToken(const std::string& text, const std::string& inside, const std::string& raw);
+  void NoteWholeToken(const std::string& text, const std::string& inside, const std::string& raw,
+                      const std::string& info);
   std::vector<SWholeToken> wholeTokens_;
   // The output tokens written as a whole token, by index (into wholeTokens_,
   // which does not change while they are written).

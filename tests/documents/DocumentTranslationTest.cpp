@@ -205,6 +205,16 @@ TEST_F(DocumentTranslationTest, FormatsStayOnTheWordsTheyHeldWhateverTheOrder) {
        {"El", "contrato", "est\xE1", "firmado", "."},
        {{"Der", 0}, {"Vertrag", 1}, {"ist", -1}, {"unterschrieben", -1}, {".", -1}},
        "<pa1n1024>Der <ca1l1>Vertrag<ca1l0> ist unterschrieben."},
+      // A word the translation changed keeps a link or an emphasis on the
+      // part of it that stayed, before or after the change.
+      {"<pa1n1024>" + end + "- " + "-" + link + "each" + end + " day",
+       {"-", "-each", "day"},
+       {{"-", 0}, {"-je", 1}, {"Tag", 2}},
+       "<pa1n1024>" + end + "- -" + link + "je" + end + " Tag"},
+      {"<pa1n1024>Install linux-source-<ca1l1>version<ca1l0> now",
+       {"Install", "linux-source-version", "now"},
+       {{"Instala", 0}, {"linux-source-versi\xF3n", 1}, {"ahora", 2}},
+       "<pa1n1024>Instala linux-source-<ca1l1>versi\xF3n<ca1l0> ahora"},
       {"<pa1n1024><ca1l1>El contrato est\xE1 firmado.",
        {"El", "contrato", "est\xE1", "firmado", "."},
        {{"Der", 0}, {"Vertrag", 1}, {"ist", -1}, {"unterschrieben", -1}, {".", -1}},
