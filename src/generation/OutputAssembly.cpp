@@ -266,7 +266,15 @@ void COutputAssembler::CollectNode(const CObjectRef& node) {
   const CRefString text = node.GetText();
   CRefString info;
   if (!text.IsEmpty()) {
-    const CTaggedValue format = node.GetSlotValueAt(SidePath(kPathSideSource), kSlotFormatData);
+    CTaggedValue format = node.GetSlotValueAt(SidePath(kPathSideSource), kSlotFormatData);
+    // An auxiliary node writes words of its verb's group (an auxiliary, a
+    // participle, a separable prefix, a moved verb, a subject pronoun the
+    // verb's form gives), which stand in the formats of the verb's source
+    // word, not in those of whatever words the rules put around them.
+    if (format.GetType() != CTaggedValue::kTypeText && node.GetNodeType() == kNodeKindAux) {
+      const CObjectRef linked = node.GetLinkedNode();
+      if (!linked.IsEmpty()) format = linked.GetSlotValueAt(SidePath(kPathSideSource), kSlotFormatData);
+    }
     info = format.GetType() == CTaggedValue::kTypeText ? format.GetStoredText()
                                                        : collected_.GetDefaultInfo();
   }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "converter/ZipXml.h"
@@ -843,6 +844,28 @@ TEST_F(DocumentModeTest, FormatsStayOnTheirWordsAndCodeAsItStands) {
   ASSERT_EQ(translate("eng", "spa", "code.rtf", "code-out.rtf"), 0) << records_.ReadFile("errors");
   EXPECT_NE(scratch_.ReadFile("code-out.rtf").find("casa y {\\cs18\\f6 apt-get} "), std::string::npos)
       << scratch_.ReadFile("code-out.rtf");
+}
+
+
+// The words the target's grammar makes of one source verb (an auxiliary, a
+// participle moved to the clause's end, a separable prefix) stand in that
+// verb's formats and link, not in the formats of the words around them.
+TEST_F(DocumentModeTest, TheWordsOfAVerbGroupKeepTheVerbsFormats) {
+  const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases = {
+      {"spa", "deu", "<p>La casa <b>est\xC3\xA1 vendida</b>.</p>", "<p>Das Haus <b>ist vendida</b>.</p>"},
+      {"eng", "deu", "<p>I <a href=\"x\">have seen the house</a>.</p>",
+       "<p>Ich <a href=\"x\">habe das Haus gesehen</a>.</p>"},
+      {"eng", "deu", "<p>The man <b>has seen</b> the house.</p>",
+       "<p>Das man <b>hat</b> das Haus <b>gesehen</b>.</p>"},
+  };
+  for (const auto& [from, to, in, out] : cases) {
+    ASSERT_TRUE(scratch_.WriteFile("verb.html", in));
+    const std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM "' --from " + from +
+                                " --to " + to + " --installation '" WB_CORE_INSTALLATION
+                                "' verb.html verb-out.html 2> '" + records_.FilePathText("errors") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << records_.ReadFile("errors");
+    EXPECT_EQ(scratch_.ReadFile("verb-out.html"), out) << from << ">" << to << " " << in;
+  }
 }
 
 }  // namespace
