@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "converter/Formats.h"
+#include "converter/TextEncoding.h"
 
 namespace mdfconv {
 
@@ -359,12 +360,13 @@ void COfficeWalk::TextWithSpaces(const char* utf8, size_t length) {
     size_t used = 1;
     const int32_t code = DecodeUtf8(bytes + i, length - i, used);
     if (code < 0 || used == 0) used = 1;
-    if (code < 0 || !IsUnicodeSpace(static_cast<uint32_t>(code))) {
+    const bool space = code >= 0 && IsUnicodeSpace(static_cast<uint32_t>(code));
+    if (code < 0 || (!space && !IsObjectCharacter(static_cast<uint32_t>(code)))) {
       i += used;
       continue;
     }
     if (i > start) Text(utf8 + start, i - start);
-    BlankBeforeSpace(utf8 + i, used);
+    if (space) BlankBeforeSpace(utf8 + i, used);
     SFrame& frame = frames_.back();
     ++frame.objects;
     ObjectBegins();

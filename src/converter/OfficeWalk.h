@@ -97,7 +97,8 @@ class COfficeWalk : public IXmlEvents {
   virtual void Text(const char*, size_t) {}
   // A space of another kind in the text: the blank the words see is told
   // first, then the space as an object (its UTF-8 between ObjectBegins and
-  // ObjectEnds).
+  // ObjectEnds). A character that belongs in no word (IsObjectCharacter: a
+  // symbol, an emoji) is such an object too, with no blank before it.
   virtual void BlankBeforeSpace(const char*, size_t) {}
   virtual void SpaceObject(const char*, size_t) {}
   virtual void Spaces(int32_t) {}

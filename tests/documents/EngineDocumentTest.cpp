@@ -622,6 +622,8 @@ TEST_F(EngineDocumentTest, AWordOfLettersWindows1252LacksIsTranslatedWhole) {
       {"alt.html", "<p><img src=\"a.png\" alt=\"Das Haus ist gro\xC3\x9F und sch\xC3\xB6n.\"></p>",
        "<p><img src=\"a.png\" alt=\"DAS HAUS IST GRO\xC3\x9F UND SCH\xC3\xB6N.\"></p>"},
       {"arrow.html", "<p>The house &rarr; the dog.</p>", "<p>THE HOUSE &rarr; THE DOG.</p>"},
+      {"hyphen.html", "<p>A tall\xE2\x80\x91tree.</p>", "<p>A TALL\xE2\x80\x91TREE.</p>"},
+      {"hyphen.txt", "A tall\xE2\x80\x91tree.\n", "A TALL\xE2\x80\x91TREE.\n"},
   };
   for (const auto& [name, content, expected] : cases) {
     Write(name, content);
@@ -834,6 +836,59 @@ TEST_F(EngineDocumentTest, RtfFormatsSetBeforeAGroupOrForAMarkAlone) {
     Write(name, content);
     ASSERT_EQ(RunToEnd(name, "upper-" + name).back(), 100) << name;
     EXPECT_EQ(Read("upper-" + name), upper) << name;
+  }
+}
+
+}  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// In the office formats a symbol or an emoji is an object among the words,
+// as in HTML, not a word the rules move (the third word goes in front of
+// the second here); a letter Windows-1252 lacks stays in its word, and the
+// hyphens that join two parts of a word stay between them.
+TEST_F(EngineDocumentTest, OfficeSymbolsStayInPlaceAndHyphensJoinTheirWords) {
+  driver_->upper = true;
+  const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases = {
+      {"emoji.docx", "<w:p><w:r><w:t>The big \xF0\x9F\x98\x80 house is old.</w:t></w:r></w:p>", "The|big|house|is|old|.",
+       "<w:body><w:p><w:r><w:t xml:space=\"preserve\">THE </w:t></w:r><w:r><w:t xml:space=\"preserve\">\xF0\x9F"
+       "\x98\x80</w:t></w:r><w:r><w:t xml:space=\"preserve\"> </w:t></w:r><w:r><w:t xml:space=\"preserve\">HOUSE "
+       "</w:t></w:r><w:r><w:t xml:space=\"preserve\">BIG </w:t></w:r><w:r><w:t xml:space=\"preserve\">IS OLD.</w:t>"
+       "</w:r></w:p></w:body></w:document>"},
+      {"emoji.odt", "<text:p>The big \xF0\x9F\x98\x80 house is old.</text:p>", "The|big|house|is|old|.",
+       "<office:text><text:p>THE \xF0\x9F\x98\x80 HOUSE BIG IS OLD.</text:p></office:text></office:body>"
+       "</office:document-content>"},
+      {"letter.odt", "<text:p>The big Wroc\xC5\x82" "aw house.</text:p>", "",
+       "<office:text><text:p>THE BIG WROC\xC5\x82" "AW HOUSE.</text:p></office:text></office:body>"
+       "</office:document-content>"},
+      {"hyphen.docx", "<w:p><w:r><w:t>A big</w:t><w:noBreakHyphen/><w:t>house is old.</w:t></w:r></w:p>", "",
+       "<w:body><w:p><w:r><w:t xml:space=\"preserve\">A BIG</w:t></w:r><w:r><w:noBreakHyphen/></w:r><w:r><w:t "
+       "xml:space=\"preserve\">HOUSE IS OLD.</w:t></w:r></w:p></w:body></w:document>"},
+      {"hyphen.odt", "<text:p>A big\xC2\xADhouse and a tall\xE2\x80\x91tree.</text:p>", "",
+       "<office:text><text:p>A BIG\xC2\xADHOUSE AND A TALL\xE2\x80\x91TREE.</text:p></office:text></office:body>"
+       "</office:document-content>"},
+      {"hyphen2.docx", "<w:p><w:r><w:t>A tall\xE2\x80\x91tree is old.</w:t></w:r></w:p>", "",
+       "<w:body><w:p><w:r><w:t xml:space=\"preserve\">A TALL\xE2\x80\x91TREE IS OLD.</w:t></w:r></w:p></w:body>"
+       "</w:document>"},
+  };
+  for (const auto& [name, body, sentence, expected] : cases) {
+    const std::string format = name.substr(name.find('.') + 1);
+    const std::string member = format == "odt" ? office_fixtures::OdtContent(body) : office_fixtures::DocxDocument(body);
+    ASSERT_TRUE(office_fixtures::WriteOffice(PathOf(name), format, member)) << name;
+    driver_->sentences.clear();
+    driver_->swap = name.starts_with("emoji");
+    ASSERT_EQ(RunToEnd(name, "up-" + name).back(), 100) << name;
+    if (!sentence.empty()) {
+      ASSERT_FALSE(driver_->sentences.empty()) << name;
+      EXPECT_EQ(driver_->sentences.front(), sentence) << name;
+    }
+    std::string content;
+    mdfconv::CZipReader archive(PathOf("up-" + name).c_str());
+    ASSERT_TRUE(archive.IsOpen()) << name;
+    ASSERT_EQ(mdfconv::ReadMember(archive, format == "odt" ? "content.xml" : "word/document.xml", content),
+              mdfconv::kOk);
+    const size_t body_at = content.find(format == "odt" ? "<office:text>" : "<w:body>");
+    EXPECT_EQ(content.substr(std::min(body_at, content.size())), expected) << name;
   }
 }
 
