@@ -184,8 +184,12 @@ class CRtfReader {
   bool freshGroup_ = false;
   bool freshInParagraph_ = false;
   std::string freshRaw_;
+  // The format words read in a paragraph since its last text, which code
+  // set without a group begins with.
+  std::string wordsSinceText_;
   bool IsCodeWord(const SRtfWord& word, ERtfWord kind) const;
   int CodeGroup(const SRtfWord& word);
+  int CodeRun(const SRtfWord& word);
   int WordsOnlyGroup();
   void KeepFreshGroup(std::string raw);
   void NoteCodeStyle(const std::string& raw);
@@ -415,6 +419,7 @@ void CRtfReader::Character(uint8_t byte, const std::string& raw) {
   }
   lastBlank_ = byte == ' ';
   run_ += static_cast<char>(byte);
+  wordsSinceText_.clear();
   if (run_.size() >= 4096) FlushRun();
 }
 
@@ -437,6 +442,7 @@ void CRtfReader::CodedCharacter(uint32_t code) {
   AppendCharacterCode(code, bytes);
   if (run_.size() + bytes.size() >= 4096) FlushRun();
   run_ += bytes;
+  wordsSinceText_.clear();
   lastBlank_ = false;
   afterObject_ = false;
 }
@@ -457,6 +463,7 @@ void CRtfReader::TakePlainRun() {
   if (plain > 0 && afterObject_ && bytes[0] == ' ') BlankAfterObject();
   if (plain > 0) afterObject_ = false;
   run_.append(reinterpret_cast<const char*>(bytes), plain);
+  if (plain > 0) wordsSinceText_.clear();
   if (plain > 0) lastBlank_ = bytes[plain - 1] == ' ';
   input_.Take(plain);
   if (run_.size() >= 4096) FlushRun();
@@ -558,6 +565,7 @@ void CRtfReader::KeptGroup(const std::string& raw) {
 
 int CRtfReader::OpenGroup() {
   freshGroup_ = false;
+  wordsSinceText_.clear();
   if (stack_.size() >= kMaxNesting) return kPastLimit;
   SRtfWord word;
   bool hasWord = false;
@@ -598,6 +606,7 @@ int CRtfReader::OpenGroup() {
 
 int CRtfReader::CloseGroup() {
   FlushForeign();
+  wordsSinceText_.clear();
   // The document's group ends the last paragraph.
   if (stack_.size() == 1) EndParagraph();
   if (paragraph_ && !pending_.empty()) {
@@ -673,6 +682,60 @@ int CRtfReader::CodeGroup(const SRtfWord& word) {
   if (const int captured = CaptureGroup(raw); captured != kOk) return captured;
   KeepFreshGroup(std::move(raw));
   return kOk;
+}
+
+// A font of fixed pitch set among the words with no group of its own
+// ("\f6 apt-get\f0  now"): the code runs from its word up to the next
+// font, \plain (each taken into it, as the font it ends with holds after
+// it), a group's end or a word that ends the paragraph, and is one object
+// kept as it stands. Formats and groups inside it are its own.
+int CRtfReader::CodeRun(const SRtfWord& word) {
+  FlushForeign();
+  PrepareRun();
+  FlushRun();
+  (void)FormatWord(word, ERtfWord::kFont);
+  std::string raw = std::move(wordsSinceText_);
+  wordsSinceText_.clear();
+  raw += word.raw;
+  SRtfWord stop;
+  bool stopped = false;
+  for (int c = input_.Peek(); c >= 0 && c != '}'; c = input_.Peek()) {
+    (void)input_.Get();
+    if (c == '{') {
+      raw += '{';
+      if (const int captured = CaptureGroup(raw); captured != kOk) return captured;
+      continue;
+    }
+    if (c != '\\') {
+      raw += static_cast<char>(c);
+      continue;
+    }
+    SRtfWord inner;
+    if (const int read = ReadRtfWord(input_, inner); read != kOk) return read;
+    uint8_t special = 0;
+    const ERtfWord kind = inner.name.empty() ? ERtfWord::kOther : Kind(inner.name, special);
+    if (kind == ERtfWord::kBin) {
+      raw += inner.raw;
+      if (const int taken = TakeBinary(inner, raw); taken != kOk) return taken;
+      continue;
+    }
+    const bool character = kind == ERtfWord::kUnicode || kind == ERtfWord::kUnicodeSkip;
+    if (!inner.name.empty() && !character && !KeepsGroupFresh(kind)) {
+      stop = std::move(inner);
+      stopped = true;
+      break;
+    }
+    raw += inner.raw;
+    if (!inner.name.empty() && !character) (void)FormatWord(inner, kind);
+    if (kind == ERtfWord::kPlain || (kind == ERtfWord::kFont && !IsCodeWord(inner, kind))) break;
+  }
+  SRunItem object{SRunItem::kObject, SCharFormat(), std::move(raw)};
+  object.blankBefore = lastBlank_;
+  Out(std::move(object));
+  afterObject_ = true;
+  lastBlank_ = false;
+  FormatChanged();
+  return stopped ? Word(stop) : kOk;
 }
 
 // A group inside a paragraph of control words and no text (a note's mark
@@ -878,6 +941,10 @@ int CRtfReader::Word(const SRtfWord& word) {
       freshGroup_ = false;
     }
   }
+  if (State().destination == kBody && IsCodeWord(word, kind) && kind == ERtfWord::kFont) {
+    const int next = input_.Peek();
+    if (next >= 0 && next != '\\' && next != '{' && next != '}' && next != '\r' && next != '\n') return CodeRun(word);
+  }
   if (kind == ERtfWord::kBin) {
     std::string raw = word.raw;
     if (const int taken = TakeBinary(word, raw); taken != kOk) return taken;
@@ -929,7 +996,11 @@ int CRtfReader::Word(const SRtfWord& word) {
     TableWord(word, kind);
     return kOk;
   }
-  if (FormatWord(word, kind)) return kOk;
+  if (FormatWord(word, kind)) {
+    if (paragraph_ && wordsSinceText_.size() < kMaxName) wordsSinceText_ += word.raw;
+    return kOk;
+  }
+  wordsSinceText_.clear();
   return BodyWord(word, kind, special);
 }
 

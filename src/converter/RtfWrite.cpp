@@ -9,7 +9,9 @@
 // another format is written as new RTF: its fonts, its styles, and each
 // paragraph with \pard\plain and its style.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -152,6 +154,7 @@ class CRtfWriter final : public IDocumentEvents {
   void WriteCarried();
   void PlaceObjects(int32_t upTo);
   void WriteObject(const SObject& object);
+  void FollowObjectFormats(const std::string& raw);
   // Whether the objects up to `upTo` have come with all their texts.
   bool ObjectsReady(int32_t upTo) const;
 
@@ -383,6 +386,51 @@ void CRtfWriter::WriteObject(const SObject& object) {
   blankNeeded_ = !space && object.blankAfter;
 }
 
+// The formats an object's own words leave in force after it (code in a
+// font of fixed pitch set without a group, up to the font that ends it):
+// the words outside its groups, as RTF reads them.
+void CRtfWriter::FollowObjectFormats(const std::string& raw) {
+  if (!known_ || raw.empty() || raw[0] != '\\') return;
+  int depth = 0;
+  for (size_t at = 0; at < raw.size();) {
+    const char c = raw[at];
+    if (c == '{' || c == '}') {
+      depth += c == '{' ? 1 : -1;
+      ++at;
+      continue;
+    }
+    if (c != '\\') {
+      ++at;
+      continue;
+    }
+    size_t end = at + 1;
+    while (end < raw.size() && std::isalpha(static_cast<unsigned char>(raw[end]))) ++end;
+    const std::string word = raw.substr(at + 1, end - at - 1);
+    if (word.empty()) {
+      at = std::min(raw.size(), end + 1);
+      continue;
+    }
+    const size_t digits = end;
+    if (end < raw.size() && raw[end] == '-') ++end;
+    while (end < raw.size() && std::isdigit(static_cast<unsigned char>(raw[end])) && end - digits < 9) ++end;
+    const bool hasParameter = end > digits;
+    const int parameter = hasParameter ? std::atoi(raw.c_str() + digits) : 1;
+    at = end;
+    if (depth != 0) continue;
+    if (word == "f" && hasParameter) state_.font = parameter;
+    if (word == "fs" && hasParameter) state_.size = parameter;
+    if (word == "b") state_.bold = parameter != 0;
+    if (word == "i") state_.italic = parameter != 0;
+    if (word == "ul") state_.underline = parameter != 0;
+    if (word == "ulnone") state_.underline = false;
+    if (word == "plain") {
+      state_.bold = state_.italic = state_.underline = false;
+      state_.font = -1;
+      state_.size = 0;
+    }
+  }
+}
+
 void CRtfWriter::ParagraphFormat(const SCharFormat& format) {
   if (!carried_) {
     Format(format);
@@ -417,6 +465,7 @@ void CRtfWriter::PlaceObjects(int32_t upTo) {
       known_ = false;
     }
     WriteObject(objects_[placed_]);
+    FollowObjectFormats(objects_[placed_].raw);
   }
 }
 

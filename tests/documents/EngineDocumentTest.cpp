@@ -753,6 +753,13 @@ TEST_F(EngineDocumentTest, CodeInACodeStyleOrAFixedFontStaysAsItStands) {
                   "read it</span> or <font face=\"Courier New\">make install</font> here.</p></body></html>",
        "<html><body><p>USE <tt>fopen()</tt> AND <span style=\"font-family: 'DejaVu Sans Mono', monospace\">"
        "read it</span> OR <font face=\"Courier New\">make install</font> HERE.</p></body></html>"},
+      // A font of fixed pitch set with no group of its own: up to the next
+      // font, \plain or the paragraph's end, with the formats set just
+      // before it.
+      {"bare.rtf", rtf + "Type \\f6 apt-get install\\f0  now, the house.\\par\n}",
+       rtf + "TYPE \\f6 apt-get install\\f0  NOW, THE HOUSE.\\par\n}"},
+      {"bare-end.rtf", rtf + "\\f0 The house \\f6 ls -la\\par\n\\pard\\f0 The dog \\b\\f6 cat file\\plain  is here.\\par\n}",
+       rtf + "\\f0 THE HOUSE \\f6 ls -la\\par\n\\pard\\f0 THE DOG \\b\\f6 cat file\\plain  IS HERE.\\par\n}"},
   };
   for (const auto& [name, content, upper] : cases) {
     driver_->upper = false;
