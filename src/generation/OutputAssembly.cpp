@@ -175,9 +175,22 @@ void COutputAssembler::Run(CSharedWordList& result, CTokenSourceMap& targetMap,
   const uint32_t collections = ApplySurfaceRules(input_.targetLanguage, map, collected_, classes);
 
   for (int32_t w = 0; w < map.GetWordCount(); ++w) {
-    const int32_t entry = map.FindPiece(w, 0, 0);
+    int32_t entry = map.FindPiece(w, 0, 0);
     CRefString text = map.GetWordText(w, collected_);
     if (input_.allCapitals) text.MakeUpper();
+    // A word joined of several (an elided article or pronoun and the word
+    // after it, "qu'" and a linked word) stands in the formats of its
+    // longest piece, the word that carries its meaning, so that a link or
+    // format on it is not lost to the short piece's.
+    if (entry >= 0) {
+      const uint32_t pieces = map.CountWordEntries(w);
+      const auto first = static_cast<uint32_t>(entry);
+      for (uint32_t j = first + 1; j < first + pieces && j < collected_.GetCount(); ++j) {
+        if (Trimmed(collected_.GetText(j)).GetLength() > Trimmed(collected_.GetText(static_cast<uint32_t>(entry))).GetLength()) {
+          entry = static_cast<int32_t>(j);
+        }
+      }
+    }
     const CRefString info =
         entry >= 0 ? collected_.GetInfo(static_cast<uint32_t>(entry)) : CRefString();
     (void)result.AppendPair(text, info);

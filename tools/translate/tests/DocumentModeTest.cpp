@@ -869,3 +869,40 @@ TEST_F(DocumentModeTest, TheWordsOfAVerbGroupKeepTheVerbsFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+// An emoji in an office document stays where it stood while the words
+// around it move, a word joined of an elided article and a linked noun
+// keeps the link, and RTF text set in a font of fixed pitch with no group
+// of its own is code kept as it stands.
+TEST_F(DocumentModeTest, EmojiElidedLinksAndBareCodeFontsStay) {
+  const auto translate = [&](const std::string& from, const std::string& to, const std::string& in,
+                             const std::string& out) {
+    const std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM "' --from " + from +
+                                " --to " + to + " --installation '" WB_CORE_INSTALLATION "' '" + in + "' '" + out +
+                                "' 2> '" + records_.FilePathText("errors") + "'";
+    return std::system(command.c_str());
+  };
+  ASSERT_TRUE(office_fixtures::WriteOffice(scratch_.FilePathText("emoji.odt"), "odt",
+                                           office_fixtures::OdtContent("<text:p>The white \xF0\x9F\x98\x80 house is "
+                                                                       "here.</text:p>")));
+  ASSERT_EQ(translate("eng", "spa", "emoji.odt", "emoji-out.odt"), 0) << records_.ReadFile("errors");
+  std::string member;
+  ASSERT_EQ(ReadOfficeText("emoji-out.odt", "odt", member), 0);
+  EXPECT_NE(member.find("<text:p>La \xF0\x9F\x98\x80 casa blanca est\xC3\xA1 aqu\xC3\xAD.</text:p>"), std::string::npos)
+      << member;
+
+  ASSERT_TRUE(scratch_.WriteFile("elided.html", "<p>I see the <a href=\"x\">animal</a>.</p>"));
+  ASSERT_EQ(translate("eng", "fra", "elided.html", "elided-out.html"), 0) << records_.ReadFile("errors");
+  EXPECT_NE(scratch_.ReadFile("elided-out.html").find("<a href=\"x\">l'animal</a>"), std::string::npos)
+      << scratch_.ReadFile("elided-out.html");
+
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times;}{\\f6\\fmodern Courier New;}}\\pard ";
+  ASSERT_TRUE(scratch_.WriteFile("bare.rtf", rtf + "The house and \\f6 apt-get install\\f0  are here.\\par\n}"));
+  ASSERT_EQ(translate("eng", "spa", "bare.rtf", "bare-out.rtf"), 0) << records_.ReadFile("errors");
+  EXPECT_NE(scratch_.ReadFile("bare-out.rtf").find("casa y \\f6 apt-get install\\f0  "), std::string::npos)
+      << scratch_.ReadFile("bare-out.rtf");
+}
+
+}  // namespace
