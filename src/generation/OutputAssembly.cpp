@@ -365,6 +365,9 @@ void COutputAssembler::Append(const CRefString& text, const CRefString& info,
   SCollected origin;
   origin.node = node;
   origin.wordClass = node.GetInfoHandleAt(SidePath(kPathSideTarget)).GetCategory();
+  if (!node.IsEmpty() && node.GetNodeType() == kNodeKindPunct && Trimmed(text) == CRefString("-")) {
+    origin.wordClass = kClassSourceDash;
+  }
   origins_.push_back(origin);
 }
 

@@ -903,6 +903,11 @@ TEST_F(DocumentModeTest, EmojiElidedLinksAndBareCodeFontsStay) {
   ASSERT_EQ(translate("eng", "spa", "bare.rtf", "bare-out.rtf"), 0) << records_.ReadFile("errors");
   EXPECT_NE(scratch_.ReadFile("bare-out.rtf").find("casa y \\f6 apt-get install\\f0  "), std::string::npos)
       << scratch_.ReadFile("bare-out.rtf");
+
+  // A list item's dash and blank before a link stay apart from the word.
+  ASSERT_TRUE(scratch_.WriteFile("dash.html", "<ul><li>- <a href=\"#h\">house</a></li></ul>"));
+  ASSERT_EQ(translate("eng", "deu", "dash.html", "dash-out.html"), 0) << records_.ReadFile("errors");
+  EXPECT_EQ(scratch_.ReadFile("dash-out.html"), "<ul><li>- <a href=\"#h\">Haus</a></li></ul>");
 }
 
 }  // namespace
