@@ -28,7 +28,7 @@ constexpr SHtmlElement kElements[] = {
     {"textarea", kRoleProtected, 0}, {"select", kRoleProtected, 0}, {"iframe", kRoleProtected, 0},
     {"object", kRoleProtected, 0},  {"video", kRoleProtected, 0},   {"audio", kRoleProtected, 0},
     {"canvas", kRoleProtected, 0},  {"noscript", kRoleProtected, 0}, {"picture", kRoleProtected, 0},
-    {"xmp", kRoleProtected, 0},     {"meta", kRoleHead, 0, true},         {"link", kRoleHead, 0, true},
+    {"xmp", kRoleProtected, 0},     {"tt", kRoleProtected, 0},      {"meta", kRoleHead, 0, true},         {"link", kRoleHead, 0, true},
     {"base", kRoleHead, 0, true},         {"html", kRoleBlock, 0},        {"head", kRoleBlock, 0},
     {"body", kRoleBlock, 0},        {"address", kRoleBlock, 0},     {"article", kRoleBlock, 0},
     {"aside", kRoleBlock, 0},       {"center", kRoleBlock, 0},      {"dd", kRoleBlock, 0},

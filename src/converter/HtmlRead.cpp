@@ -4,8 +4,8 @@
 // the runs' context (SCharFormat::markup, with bold, italic and underline
 // mapped from b, strong, i, em and u); an inline element without text, an
 // image or input, a protected element (script, style, code, kbd, samp, var,
-// svg and the like, and any element marked translate="no" or with the class
-// notranslate) and a comment are inline objects kept whole, whose place the
+// tt, svg and the like, any element marked translate="no" or with the class
+// notranslate, and one whose style or face sets a font of fixed pitch) and a comment are inline objects kept whole, whose place the
 // runs' anchors keep; an image's alt text is the object's text, translated
 // on its own. Line breaks keep their markup; a run of blanks is one blank
 // to the words, as a browser shows it, and comes back as it was written
@@ -27,6 +27,7 @@
 #include "converter/CodePages.h"
 #include "converter/Formats.h"
 #include "converter/HtmlMarkup.h"
+#include "converter/OfficeWalk.h"
 #include "converter/TextEncoding.h"
 #include "converter/ZipXml.h"
 
@@ -44,11 +45,30 @@ constexpr size_t kMaxTentative = 64 * 1024;
 
 bool IsHtmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-// Whether a start tag asks that its content stay as it is.
+// Whether a style attribute sets the text in a font of fixed pitch (its
+// font-family's first family).
+bool SetsMonospaceFont(const std::string& style) {
+  std::string lower;
+  for (const char c : style) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  const size_t at = lower.find("font-family");
+  if (at == std::string::npos) return false;
+  const size_t colon = lower.find(':', at);
+  if (colon == std::string::npos) return false;
+  const size_t end = lower.find(';', colon);
+  return IsMonospaceFontName(lower.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1));
+}
+
+// Whether a start tag asks that its content stay as it is: marked so, or
+// set in a font of fixed pitch (code, as a teletype element's is).
 bool IsMarkedUntranslated(const std::string& tag) {
   if (tag.find_first_of(" \t\r\n") == std::string::npos) return false;
   SAttributeValue value;
   if (FindHtmlAttribute(tag, "translate", value) && (value.text == "no" || value.text == "No")) return true;
+  if (FindHtmlAttribute(tag, "style", value) && SetsMonospaceFont(value.text)) return true;
+  if (HtmlTagName(tag.substr(0, 6)) == "font" && FindHtmlAttribute(tag, "face", value) &&
+      IsMonospaceFontName(value.text)) {
+    return true;
+  }
   if (!FindHtmlAttribute(tag, "class", value)) return false;
   for (size_t at = value.text.find("notranslate"); at != std::string::npos;
        at = value.text.find("notranslate", at + 1)) {
@@ -467,6 +487,13 @@ void CHtmlReader::Blank(const char* raw, size_t rawLength) {
   FlushForeign();
   if (pendingBreak_) {
     breakMarkup_.append(raw, rawLength);
+    return;
+  }
+  if (!waiting_.empty()) {
+    // After inline markup that waits (code inside a link, before the
+    // link's text): the blank stands after it, where the markup goes once
+    // text comes.
+    Wait(false, std::string(), std::string(raw, rawLength));
     return;
   }
   if (!paragraph_) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "converter/Formats.h"
+#include "converter/TextEncoding.h"
 
 namespace mdfconv {
 
@@ -84,6 +85,33 @@ bool IsCodeCharacterStyle(const std::string& name) {
   }
   for (const char* known : kNames) {
     if (lower == known) return true;
+  }
+  return false;
+}
+
+bool IsMonospaceFontName(const std::string& name) {
+  std::string lower;
+  for (const char c : name) {
+    if (c == ',') break;
+    if (c == '\'' || c == '"') continue;
+    lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  while (!lower.empty() && lower.front() == ' ') lower.erase(0, 1);
+  while (!lower.empty() && lower.back() == ' ') lower.pop_back();
+  if (lower.empty()) return false;
+  // A family that says so in its name ("DejaVu Sans Mono", "Noto Mono",
+  // "Liberation Mono", "monospace"), and the common faces that do not.
+  const std::string words = " " + lower + " ";
+  if (words.find(" mono ") != std::string::npos || words.find(" monospace ") != std::string::npos ||
+      words.find(" monospaced ") != std::string::npos) {
+    return true;
+  }
+  static constexpr const char* kFaces[] = {"courier",  "consolas",    "lucida console", "lucida sans typewriter",
+                                           "monaco",   "menlo",       "inconsolata",    "source code pro",
+                                           "fira code", "cousine",    "andale mono",    "letter gothic",
+                                           "typewriter", "fixedsys",  "terminal",       "ocr a"};
+  for (const char* face : kFaces) {
+    if (lower.rfind(face, 0) == 0) return true;
   }
   return false;
 }
@@ -212,11 +240,7 @@ void COfficeWalk::Start(const SXmlElement& element) {
     if (IsParagraph(element)) {
       BeginParagraph(element);
     } else {
-      if (kind_ == EKind::kOdt && element.Is("style", "style") &&
-          element.Attribute("style", "family") == "text" &&
-          IsCodeCharacterStyle(element.Attribute("style", "parent-style-name")) && codeStyles_.size() < 1000) {
-        codeStyles_.push_back(element.Attribute("style", "name"));
-      }
+      if (kind_ == EKind::kOdt) NoteOdtStyle(element);
       OutsideStart(element);
     }
     return;
@@ -229,6 +253,12 @@ void COfficeWalk::Start(const SXmlElement& element) {
         IsCodeCharacterStyle(element.Attribute("w", "val"))) {
       frames_.back().codeRun = true;
     }
+    // A run set in a font of fixed pitch for its Latin text.
+    if (unit == EUnit::kRunProperties && element.Is("w", "rFonts") &&
+        (IsMonospaceFontName(element.Attribute("w", "ascii")) ||
+         (element.Attribute("w", "ascii").empty() && IsMonospaceFontName(element.Attribute("w", "hAnsi"))))) {
+      frames_.back().codeRun = true;
+    }
     if (unit != EUnit::kText && unit != EUnit::kSkip) UnitStart(unit, element);
   } else if (kind_ == EKind::kOdt) {
     StartInOdtParagraph(element);
@@ -237,9 +267,41 @@ void COfficeWalk::Start(const SXmlElement& element) {
   }
 }
 
+// The ODF styles of text that are code: those whose parent is a style of
+// code, and those set in a font of fixed pitch (a font face declared with
+// that pitch, or known by its family).
+void COfficeWalk::NoteOdtStyle(const SXmlElement& element) {
+  if (element.Is("style", "font-face")) {
+    if ((element.Attribute("style", "font-pitch") == "fixed" ||
+         IsMonospaceFontName(element.Attribute("svg", "font-family"))) &&
+        monospaceFonts_.size() < 1000) {
+      monospaceFonts_.push_back(element.Attribute("style", "name"));
+    }
+    return;
+  }
+  if (element.Is("style", "style")) {
+    textStyle_.clear();
+    if (element.Attribute("style", "family") != "text" || codeStyles_.size() >= 1000) return;
+    if (IsCodeCharacterStyle(element.Attribute("style", "parent-style-name"))) {
+      codeStyles_.push_back(element.Attribute("style", "name"));
+      return;
+    }
+    textStyle_ = element.Attribute("style", "name");
+    textStyleDepth_ = depth_;
+    return;
+  }
+  if (textStyle_.empty() || depth_ != textStyleDepth_ + 1 || !element.Is("style", "text-properties")) return;
+  const std::string font = element.Attribute("style", "font-name");
+  bool code = IsMonospaceFontName(font) || IsMonospaceFontName(element.Attribute("fo", "font-family"));
+  for (const std::string& known : monospaceFonts_) code = code || (!font.empty() && known == font);
+  if (code) codeStyles_.push_back(textStyle_);
+  textStyle_.clear();
+}
+
 void COfficeWalk::End(const char* prefix, const char* local) {
   const int depth = depth_--;
   if (frames_.empty()) {
+    if (depth == textStyleDepth_) textStyle_.clear();
     OutsideEnd(prefix, local);
     return;
   }
@@ -298,12 +360,13 @@ void COfficeWalk::TextWithSpaces(const char* utf8, size_t length) {
     size_t used = 1;
     const int32_t code = DecodeUtf8(bytes + i, length - i, used);
     if (code < 0 || used == 0) used = 1;
-    if (code < 0 || !IsUnicodeSpace(static_cast<uint32_t>(code))) {
+    const bool space = code >= 0 && IsUnicodeSpace(static_cast<uint32_t>(code));
+    if (code < 0 || (!space && !IsObjectCharacter(static_cast<uint32_t>(code)))) {
       i += used;
       continue;
     }
     if (i > start) Text(utf8 + start, i - start);
-    BlankBeforeSpace(utf8 + i, used);
+    if (space) BlankBeforeSpace(utf8 + i, used);
     SFrame& frame = frames_.back();
     ++frame.objects;
     ObjectBegins();

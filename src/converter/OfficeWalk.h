@@ -10,7 +10,9 @@
 // its own: the words see a blank there, and the writer puts the space back
 // in that blank's place. A run of a character style of code
 // (IsCodeCharacterStyle: an ODF span, the text of an OOXML run) is an
-// object too, kept as it stands, as preformatted paragraphs are. A paragraph
+// object too, kept as it stands, as preformatted paragraphs are; so is a
+// run set only in a font of fixed pitch (an ODF span whose automatic
+// style names one, an OOXML run whose fonts are one). A paragraph
 // inside an object (a text box's, a note's, a caption's) is a paragraph of
 // its own, told between the object's nodes, and so is the content of an
 // OOXML content control among the runs (w:sdt's w:sdtContent). The readers and the writer that
@@ -46,6 +48,11 @@ std::string EncodeOdfName(std::string name);
 // leaves the blanks out) is one of code: commands, names and text of a
 // program, kept as they stand.
 bool IsCodeCharacterStyle(const std::string& name);
+
+// Whether a font (by its family name, quoted or not, the first of a list)
+// is one of fixed pitch that text is set in as code: text set only in one
+// is code as text in a code style is.
+bool IsMonospaceFontName(const std::string& name);
 
 // The run start tag and properties a writer gives a DOCX run of these
 // formats where the run's own markup is not carried.
@@ -90,7 +97,8 @@ class COfficeWalk : public IXmlEvents {
   virtual void Text(const char*, size_t) {}
   // A space of another kind in the text: the blank the words see is told
   // first, then the space as an object (its UTF-8 between ObjectBegins and
-  // ObjectEnds).
+  // ObjectEnds). A character that belongs in no word (IsObjectCharacter: a
+  // symbol, an emoji) is such an object too, with no blank before it.
   virtual void BlankBeforeSpace(const char*, size_t) {}
   virtual void SpaceObject(const char*, size_t) {}
   virtual void Spaces(int32_t) {}
@@ -147,8 +155,13 @@ class COfficeWalk : public IXmlEvents {
   EKind kind_;
   int depth_ = 0;
   std::vector<SFrame> frames_;
-  // The ODF automatic text styles that are code by their parent.
+  // The ODF automatic text styles that are code by their parent or their
+  // font, the ODF fonts of fixed pitch, and the text style being read.
   std::vector<std::string> codeStyles_;
+  std::vector<std::string> monospaceFonts_;
+  std::string textStyle_;
+  int textStyleDepth_ = 0;
+  void NoteOdtStyle(const SXmlElement& element);
 };
 
 }  // namespace mdfconv

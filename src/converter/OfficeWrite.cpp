@@ -834,15 +834,20 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     const bool space = spaceNext_;
     spaceNext_ = false;
     spacePlaced_ = false;
-    // Code kept as it stands goes back inside the links it stood in, which
-    // the translated piece before it leaves open where it is in them, and
-    // which the piece after it goes on in where it is too: one link.
+    // Code kept as it stands goes back inside the links and spans it stood
+    // in (a link, the bold of a typed command), which the translated piece
+    // before it leaves open where it is in them, and which the piece after
+    // it goes on in where it is too: one link, one span.
     codeLinks_.clear();
-    size_t links = 0;
+    std::string codeClose;
     if (Kind() == EKind::kOdt && ObjectIsCode() && !open_.empty()) {
-      for (const std::string& link : open_.back().links) {
-        codeLinks_ += link;
-        links += link.empty() ? 0 : 1;
+      const SOpen& open = open_.back();
+      for (size_t i = 0; i < open.links.size() && i < open.spans.size(); ++i) {
+        const bool link = !open.links[i].empty();
+        const std::string& tag = link ? open.links[i] : open.spans[i];
+        if (tag.empty()) continue;
+        codeLinks_ += tag;
+        codeClose.insert(0, link ? "</text:a>" : "</text:span>");
       }
     }
     PiecesBefore(Objects(), space, codeLinks_);
@@ -867,8 +872,7 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     }
     if (!codeLinks_.empty() && !inOpenLinks) {
       out_.Raw(codeLinks_);
-      heldClose_.clear();
-      for (size_t i = 0; i < links; ++i) heldClose_ += "</text:a>";
+      heldClose_ = codeClose;
       heldOpened_ = codeLinks_;
       heldForCode_ = true;
     }

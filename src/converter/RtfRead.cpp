@@ -22,11 +22,17 @@
 // comments and text boxes is the document's: inside a paragraph the group
 // is an object whose texts are translated on their own; between
 // paragraphs each of its texts is a paragraph among the group's markup.
+// A group whose first words set a character style of code (by its name in
+// the style sheet) or a font of fixed pitch (\fmodern, \fprq1 or a known
+// face) is code: an object kept whole, braces and all, as it stands.
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "converter/Formats.h"
+#include "converter/OfficeWalk.h"
 #include "converter/RtfMarkup.h"
 #include "converter/TextEncoding.h"
 #include "converter/ZipXml.h"
@@ -39,6 +45,26 @@ constexpr size_t kMaxName = 256;
 constexpr int32_t kMaxUnicodeSkip = 16;
 
 enum EDestination : uint8_t { kBody, kFontTable, kStyleSheet };
+
+// The words a group of code may begin with before the one that makes it
+// code: formats, styles and words the reader does not know.
+bool KeepsGroupFresh(ERtfWord kind) {
+  switch (kind) {
+    case ERtfWord::kOther:
+    case ERtfWord::kBold:
+    case ERtfWord::kItalic:
+    case ERtfWord::kUnderline:
+    case ERtfWord::kUnderlineNone:
+    case ERtfWord::kFont:
+    case ERtfWord::kFontSize:
+    case ERtfWord::kPlain:
+    case ERtfWord::kCharacterFormat:
+    case ERtfWord::kOtherStyleKind:
+      return true;
+    default:
+      return false;
+  }
+}
 
 struct SGroupState {
   SCharFormat format;
@@ -159,6 +185,26 @@ class CRtfReader {
   bool lastBlank_ = false;
   bool foreignBlankBefore_ = false;
   bool afterObject_ = false;
+  // Code: the fonts of fixed pitch and the character styles of code, and
+  // the group that opened last while only control words followed its
+  // "{" (its bytes so far, and whether it opened inside a paragraph).
+  std::vector<int32_t> codeFonts_;
+  std::vector<int32_t> codeStyles_;
+  bool entryMonospace_ = false;
+  int32_t entryCharacterStyle_ = -1;
+  int32_t entryFont_ = -1;
+  bool freshGroup_ = false;
+  bool freshInParagraph_ = false;
+  std::string freshRaw_;
+  // The format words read in a paragraph since its last text, which code
+  // set without a group begins with.
+  std::string wordsSinceText_;
+  bool IsCodeWord(const SRtfWord& word, ERtfWord kind) const;
+  int CodeGroup(const SRtfWord& word);
+  int CodeRun(const SRtfWord& word);
+  int WordsOnlyGroup();
+  void KeepFreshGroup(std::string raw);
+  void NoteCodeStyle(const std::string& raw);
   // The style sheet's or font table's entry being read.
   std::string entryName_;
   int32_t entryNumber_ = 0;
@@ -411,6 +457,7 @@ void CRtfReader::Character(uint8_t byte, const std::string& raw, bool inPage) {
   }
   lastBlank_ = byte == ' ';
   run_ += static_cast<char>(byte);
+  wordsSinceText_.clear();
   if (run_.size() >= 4096) FlushRun();
 }
 
@@ -433,6 +480,7 @@ void CRtfReader::CodedCharacter(uint32_t code) {
   AppendCharacterCode(code, bytes);
   if (run_.size() + bytes.size() >= 4096) FlushRun();
   run_ += bytes;
+  wordsSinceText_.clear();
   lastBlank_ = false;
   afterObject_ = false;
 }
@@ -455,6 +503,7 @@ void CRtfReader::TakePlainRun() {
   if (plain > 0 && afterObject_ && bytes[0] == ' ') BlankAfterObject();
   if (plain > 0) afterObject_ = false;
   run_.append(reinterpret_cast<const char*>(bytes), plain);
+  if (plain > 0) wordsSinceText_.clear();
   if (plain > 0) lastBlank_ = bytes[plain - 1] == ' ';
   input_.Take(plain);
   if (run_.size() >= 4096) FlushRun();
@@ -475,14 +524,24 @@ void CRtfReader::EntryCharacter(uint8_t byte) {
         events_.DeclareProperty(kPropertyFontCharset, entryNumber_ * 256 + entryCharset_);
       }
     }
+    if ((entryMonospace_ || IsMonospaceFontName(entryName_)) && codeFonts_.size() < 1000) {
+      codeFonts_.push_back(entryNumber_);
+    }
   } else if (!entryIsOtherStyle_) {
     events_.DeclareStyle(entryNumber_, entryBasedOn_ < 0 ? entryNumber_ : entryBasedOn_, entryName_);
+  } else if (entryCharacterStyle_ >= 0 && codeStyles_.size() < 1000 &&
+             (IsCodeCharacterStyle(entryName_) ||
+              std::find(codeFonts_.begin(), codeFonts_.end(), entryFont_) != codeFonts_.end())) {
+    codeStyles_.push_back(entryCharacterStyle_);
   }
   entryName_.clear();
   entryNumber_ = 0;
   entryCharset_ = -1;
   entryBasedOn_ = -1;
   entryIsOtherStyle_ = false;
+  entryMonospace_ = false;
+  entryCharacterStyle_ = -1;
+  entryFont_ = -1;
 }
 
 // ---- Groups ---------------------------------------------------------------------
@@ -517,6 +576,7 @@ int CRtfReader::CaptureGroup(std::string& raw) {
 }
 
 void CRtfReader::KeptGroup(const std::string& raw) {
+  if (State().destination == kStyleSheet) NoteCodeStyle(raw);
   if (State().destination != kBody || !MayHoldRtfText(raw) ||
       !SplitRtfTexts(raw, pieces_, pages_, State().format.font, State().unicodeSkip)) {
     Kept(raw);
@@ -565,6 +625,8 @@ void CRtfReader::KeptGroup(const std::string& raw) {
 }
 
 int CRtfReader::OpenGroup() {
+  freshGroup_ = false;
+  wordsSinceText_.clear();
   if (stack_.size() >= kMaxNesting) return kPastLimit;
   // A group's brace ends a fallback that has not run out.
   FlushForeign();
@@ -600,6 +662,9 @@ int CRtfReader::OpenGroup() {
     stack_.emplace_back();
   } else {
     stack_.push_back(stack_.back());
+    freshGroup_ = true;
+    freshInParagraph_ = paragraph_;
+    freshRaw_ = "{";
   }
   FormatChanged();
   return hasWord ? Word(word) : kOk;
@@ -608,6 +673,7 @@ int CRtfReader::OpenGroup() {
 int CRtfReader::CloseGroup() {
   FlushForeign();
   fallbackLeft_ = 0;
+  wordsSinceText_.clear();
   // The document's group ends the last paragraph.
   if (stack_.size() == 1) EndParagraph();
   if (paragraph_ && !pending_.empty()) {
@@ -625,6 +691,152 @@ int CRtfReader::CloseGroup() {
   stack_.pop_back();
   FormatChanged();
   return kOk;
+}
+
+// ---- Code ---------------------------------------------------------------------
+
+// A character style of the style sheet kept whole (written "{\*\cs18 ...
+// Source Text;}"): its number, font and name, a style of code noted.
+void CRtfReader::NoteCodeStyle(const std::string& raw) {
+  int32_t number = -1;
+  int32_t font = -1;
+  std::string name;
+  for (size_t at = 0; at < raw.size() && raw[at] != ';';) {
+    const char c = raw[at];
+    if (c != '\\') {
+      if (c != '{' && c != '}' && c != '\r' && c != '\n' && name.size() < kMaxName) name += c;
+      ++at;
+      continue;
+    }
+    size_t end = at + 1;
+    while (end < raw.size() && std::isalpha(static_cast<unsigned char>(raw[end]))) ++end;
+    const std::string word = raw.substr(at + 1, end - at - 1);
+    if (word.empty()) {
+      at = std::min(raw.size(), end + (end < raw.size() && raw[end] == '\'' ? 3 : 1));
+      continue;
+    }
+    const size_t digits = end;
+    if (end < raw.size() && raw[end] == '-') ++end;
+    while (end < raw.size() && std::isdigit(static_cast<unsigned char>(raw[end])) && end - digits < 9) ++end;
+    const int32_t parameter = end > digits ? std::atoi(raw.c_str() + digits) : -1;
+    if (word == "cs") number = parameter;
+    if (word == "f") font = parameter;
+    if (end < raw.size() && raw[end] == ' ') ++end;
+    at = end;
+  }
+  if (number < 0 || codeStyles_.size() >= 1000) return;
+  if (IsCodeCharacterStyle(name) || (font >= 0 && std::find(codeFonts_.begin(), codeFonts_.end(), font) != codeFonts_.end())) {
+    codeStyles_.push_back(number);
+  }
+}
+
+// Whether a word of the body sets code: a character style of code, or a
+// font of fixed pitch.
+bool CRtfReader::IsCodeWord(const SRtfWord& word, ERtfWord kind) const {
+  if (!word.hasParameter) return false;
+  if (kind == ERtfWord::kOtherStyleKind && word.name == "cs") {
+    return std::find(codeStyles_.begin(), codeStyles_.end(), word.parameter) != codeStyles_.end();
+  }
+  return kind == ERtfWord::kFont && std::find(codeFonts_.begin(), codeFonts_.end(), word.parameter) != codeFonts_.end();
+}
+
+// The group that opened last sets code before any text: from its "{" to
+// its "}" it is one object, kept as it stands, in the paragraph it opened
+// in or the one it begins.
+int CRtfReader::CodeGroup(const SRtfWord& word) {
+  std::string raw = freshRaw_ + word.raw;
+  freshGroup_ = false;
+  if (const int captured = CaptureGroup(raw); captured != kOk) return captured;
+  KeepFreshGroup(std::move(raw));
+  return kOk;
+}
+
+// A font of fixed pitch set among the words with no group of its own
+// ("\f6 apt-get\f0  now"): the code runs from its word up to the next
+// font, \plain (each taken into it, as the font it ends with holds after
+// it), a group's end or a word that ends the paragraph, and is one object
+// kept as it stands. Formats and groups inside it are its own.
+int CRtfReader::CodeRun(const SRtfWord& word) {
+  FlushForeign();
+  PrepareRun();
+  FlushRun();
+  (void)FormatWord(word, ERtfWord::kFont);
+  std::string raw = std::move(wordsSinceText_);
+  wordsSinceText_.clear();
+  raw += word.raw;
+  SRtfWord stop;
+  bool stopped = false;
+  for (int c = input_.Peek(); c >= 0 && c != '}'; c = input_.Peek()) {
+    (void)input_.Get();
+    if (c == '{') {
+      raw += '{';
+      if (const int captured = CaptureGroup(raw); captured != kOk) return captured;
+      continue;
+    }
+    if (c != '\\') {
+      raw += static_cast<char>(c);
+      continue;
+    }
+    SRtfWord inner;
+    if (const int read = ReadRtfWord(input_, inner); read != kOk) return read;
+    uint8_t special = 0;
+    const ERtfWord kind = inner.name.empty() ? ERtfWord::kOther : Kind(inner.name, special);
+    if (kind == ERtfWord::kBin) {
+      raw += inner.raw;
+      if (const int taken = TakeBinary(inner, raw); taken != kOk) return taken;
+      continue;
+    }
+    const bool character = kind == ERtfWord::kUnicode || kind == ERtfWord::kUnicodeSkip;
+    if (!inner.name.empty() && !character && !KeepsGroupFresh(kind)) {
+      stop = std::move(inner);
+      stopped = true;
+      break;
+    }
+    raw += inner.raw;
+    if (!inner.name.empty() && !character) (void)FormatWord(inner, kind);
+    if (kind == ERtfWord::kPlain || (kind == ERtfWord::kFont && !IsCodeWord(inner, kind))) break;
+  }
+  SRunItem object{SRunItem::kObject, SCharFormat(), std::move(raw)};
+  object.blankBefore = lastBlank_;
+  Out(std::move(object));
+  afterObject_ = true;
+  lastBlank_ = false;
+  FormatChanged();
+  return stopped ? Word(stop) : kOk;
+}
+
+// A group inside a paragraph of control words and no text (a note's mark
+// in superscript, "{\super \chftn}"): what its words set holds for
+// nothing but them, and no run would write it again, so the group is one
+// object as it stands.
+int CRtfReader::WordsOnlyGroup() {
+  freshGroup_ = false;
+  KeepFreshGroup(freshRaw_ + "}");
+  return kOk;
+}
+
+// The group that opened last, whole in raw, as one object in its place.
+void CRtfReader::KeepFreshGroup(std::string raw) {
+  if (freshInParagraph_) {
+    // The group told nothing yet: its items are the words it began with,
+    // which the object holds.
+    SGroupItems group = std::move(pending_.back());
+    pending_.pop_back();
+    group.items.clear();
+    spareItems_ = std::move(group.items);
+  } else {
+    // Between paragraphs its "{" and words went to the markup.
+    markup_.resize(markup_.size() - freshRaw_.size());
+  }
+  stack_.pop_back();
+  FormatChanged();
+  PrepareRun();
+  FlushRun();
+  SRunItem object{SRunItem::kObject, SCharFormat(), std::move(raw)};
+  object.blankBefore = lastBlank_;
+  Out(std::move(object));
+  afterObject_ = true;
+  lastBlank_ = false;
 }
 
 // ---- Control words --------------------------------------------------------------
@@ -688,11 +900,16 @@ void CRtfReader::TableWord(const SRtfWord& word, ERtfWord kind) {
     if (const int32_t charset = CharsetOfCodePage(word.parameter); word.name == "cpg" && charset >= 0) {
       entryCharset_ = charset;
     }
+    if (word.name == "fmodern" || (word.name == "fprq" && word.hasParameter && word.parameter == 1)) {
+      entryMonospace_ = true;
+    }
   }
   if (State().destination == kStyleSheet) {
     if (kind == ERtfWord::kStyle) entryNumber_ = word.parameter;
     if (kind == ERtfWord::kBasedOn) entryBasedOn_ = word.parameter;
     if (kind == ERtfWord::kOtherStyleKind) entryIsOtherStyle_ = true;
+    if (kind == ERtfWord::kOtherStyleKind && word.name == "cs") entryCharacterStyle_ = word.parameter;
+    if (kind == ERtfWord::kFont && entryCharacterStyle_ >= 0) entryFont_ = word.parameter;
   }
   Kept(word.raw);
 }
@@ -802,6 +1019,7 @@ int CRtfReader::FallbackWord(const SRtfWord& word) {
 
 int CRtfReader::Word(const SRtfWord& word) {
   if (word.name.empty()) {
+    freshGroup_ = false;
     // A symbol that is no character of the fallback's own still is one
     // of it.
     const char symbol = word.symbol;
@@ -817,6 +1035,20 @@ int CRtfReader::Word(const SRtfWord& word) {
   // font table or the style sheet it is a word like any other.
   const bool character = (kind == ERtfWord::kTab || kind == ERtfWord::kSpecial) && State().destination == kBody;
   if (fallbackLeft_ > 0 && kind != ERtfWord::kUnicode && !character) return FallbackWord(word);
+  if (freshGroup_) {
+    if (State().destination == kBody && KeepsGroupFresh(kind)) {
+      if (IsCodeWord(word, kind) && (freshInParagraph_ ? !pending_.empty() : markup_.ends_with(freshRaw_))) {
+        return CodeGroup(word);
+      }
+      freshRaw_ += word.raw;
+    } else {
+      freshGroup_ = false;
+    }
+  }
+  if (State().destination == kBody && IsCodeWord(word, kind) && kind == ERtfWord::kFont) {
+    const int next = input_.Peek();
+    if (next >= 0 && next != '\\' && next != '{' && next != '}' && next != '\r' && next != '\n') return CodeRun(word);
+  }
   if (kind == ERtfWord::kBin) {
     std::string raw = word.raw;
     if (const int taken = TakeBinary(word, raw); taken != kOk) return taken;
@@ -889,7 +1121,11 @@ int CRtfReader::Word(const SRtfWord& word) {
     TableWord(word, kind);
     return kOk;
   }
-  if (FormatWord(word, kind)) return kOk;
+  if (FormatWord(word, kind)) {
+    if (paragraph_ && wordsSinceText_.size() < kMaxName) wordsSinceText_ += word.raw;
+    return kOk;
+  }
+  wordsSinceText_.clear();
   return BodyWord(word, kind, special);
 }
 
@@ -912,7 +1148,12 @@ int CRtfReader::Run(const std::string& name) {
     } else if (c == '{') {
       result = OpenGroup();
     } else if (c == '}') {
-      result = CloseGroup();
+      if (freshGroup_ && freshInParagraph_ && paragraph_ && !pending_.empty() && freshRaw_.size() > 1) {
+        result = WordsOnlyGroup();
+      } else {
+        freshGroup_ = false;
+        result = CloseGroup();
+      }
       ended = stack_.empty();
     } else if (c == '\\') {
       SRtfWord word;
@@ -921,10 +1162,13 @@ int CRtfReader::Run(const std::string& name) {
     } else if (c == '\r' || c == '\n') {
       // Line ends are no text; inside a paragraph they go.
       if (!paragraph_) Kept(std::string(1, static_cast<char>(c)));
+      if (freshGroup_) freshRaw_ += static_cast<char>(c);
     } else if (c == 0xA0 && State().destination == kBody &&
                PageToUnicode(pages_.Of(State().format.font), 0xA0) == 0xA0) {
+      freshGroup_ = false;
       result = NoBreakSpace(std::string(1, static_cast<char>(c)));
     } else {
+      freshGroup_ = false;
       Character(static_cast<uint8_t>(c), std::string(1, static_cast<char>(c)), true);
       if (State().destination == kBody) TakePlainRun();
     }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -169,6 +170,7 @@ class CRtfWriter final : public IDocumentEvents {
   void WriteCarried();
   void PlaceObjects(int32_t upTo);
   void WriteObject(const SObject& object);
+  void FollowObjectFormats(const std::string& raw);
   // Whether the objects up to `upTo` have come with all their texts.
   bool ObjectsReady(int32_t upTo) const;
 
@@ -191,6 +193,15 @@ class CRtfWriter final : public IDocumentEvents {
   bool known_ = false;
   std::string words_;
   std::vector<SCharFormat> groups_;
+  // The groups a paragraph opened and left open, with the formats their
+  // ends bring back; when the markup before the next paragraph closes one
+  // and sets nothing after, those are the formats that paragraph starts
+  // in, whatever the runs inside the group were written with.
+  std::vector<SCharFormat> openPast_;
+  int markupDepth_ = 0;
+  bool restoredKnown_ = false;
+  SCharFormat restored_;
+  void FollowMarkupGroups(const char* bytes, size_t length);
   SCharFormat pending_;
   bool openWord_ = false;
   // Carried RTF: the paragraph until its end.
@@ -349,6 +360,26 @@ void CRtfWriter::Markup(const char* bytes, size_t length) {
   WriteCarried();
   Put(std::string(bytes, length));
   known_ = false;
+  FollowMarkupGroups(bytes, length);
+}
+
+void CRtfWriter::FollowMarkupGroups(const char* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const char c = bytes[i];
+    if (c == '\\') {
+      // A control word after the group's end changes what it restored.
+      restoredKnown_ = false;
+      ++i;
+    } else if (c == '{') {
+      ++markupDepth_;
+    } else if (c == '}' && markupDepth_ > 0) {
+      --markupDepth_;
+    } else if (c == '}' && !openPast_.empty()) {
+      restored_ = openPast_.back();
+      openPast_.pop_back();
+      restoredKnown_ = true;
+    }
+  }
 }
 
 void CRtfWriter::Object(int32_t index, const char* bytes, size_t length) {
@@ -415,14 +446,63 @@ void CRtfWriter::WriteObject(const SObject& object) {
   blankNeeded_ = object.blankAfter;
 }
 
+// The formats an object's own words leave in force after it (code in a
+// font of fixed pitch set without a group, up to the font that ends it):
+// the words outside its groups, as RTF reads them.
+void CRtfWriter::FollowObjectFormats(const std::string& raw) {
+  if (!known_ || raw.empty() || raw[0] != '\\') return;
+  int depth = 0;
+  for (size_t at = 0; at < raw.size();) {
+    const char c = raw[at];
+    if (c == '{' || c == '}') {
+      depth += c == '{' ? 1 : -1;
+      ++at;
+      continue;
+    }
+    if (c != '\\') {
+      ++at;
+      continue;
+    }
+    size_t end = at + 1;
+    while (end < raw.size() && std::isalpha(static_cast<unsigned char>(raw[end]))) ++end;
+    const std::string word = raw.substr(at + 1, end - at - 1);
+    if (word.empty()) {
+      at = std::min(raw.size(), end + 1);
+      continue;
+    }
+    const size_t digits = end;
+    if (end < raw.size() && raw[end] == '-') ++end;
+    while (end < raw.size() && std::isdigit(static_cast<unsigned char>(raw[end])) && end - digits < 9) ++end;
+    const bool hasParameter = end > digits;
+    const int parameter = hasParameter ? std::atoi(raw.c_str() + digits) : 1;
+    at = end;
+    if (depth != 0) continue;
+    if (word == "f" && hasParameter) state_.font = parameter;
+    if (word == "fs" && hasParameter) state_.size = parameter;
+    if (word == "b") state_.bold = parameter != 0;
+    if (word == "i") state_.italic = parameter != 0;
+    if (word == "ul") state_.underline = parameter != 0;
+    if (word == "ulnone") state_.underline = false;
+    if (word == "plain") {
+      state_.bold = state_.italic = state_.underline = false;
+      state_.font = -1;
+      state_.size = 0;
+    }
+  }
+}
+
 void CRtfWriter::ParagraphFormat(const SCharFormat& format) {
   if (!carried_) {
     Format(format);
     return;
   }
-  state_ = format;
+  state_ = restoredKnown_ ? restored_ : format;
+  state_.anchor = format.anchor;
   known_ = true;
   groups_.clear();
+  openPast_.clear();
+  markupDepth_ = 0;
+  restoredKnown_ = false;
   pending_ = format;
 }
 
@@ -445,6 +525,7 @@ void CRtfWriter::PlaceObjects(int32_t upTo) {
       known_ = false;
     }
     WriteObject(objects_[placed_]);
+    FollowObjectFormats(objects_[placed_].raw);
   }
 }
 
@@ -464,6 +545,9 @@ void CRtfWriter::WriteCarried() {
   items_.clear();
   objects_.clear();
   placed_ = 0;
+  openPast_ = groups_;
+  markupDepth_ = 0;
+  restoredKnown_ = false;
   groups_.clear();
   inParagraph_ = false;
   wroteText_ = false;

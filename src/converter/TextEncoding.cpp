@@ -106,6 +106,9 @@ std::FILE* Utf16ToUtf8File(CByteInput& input, bool bigEndian, int& result) {
 }
 
 bool IsWordCharacter(uint32_t c) {
+  // The no-break hyphen joins the parts of one word, as the hyphen does:
+  // the word keeps it in its place whatever the rules do with the word.
+  if (c == 0x2011) return true;
   struct SRange {
     uint32_t first;
     uint32_t last;
@@ -124,6 +127,10 @@ bool IsWordCharacter(uint32_t c) {
     if (c >= range.first && c <= range.last) return false;
   }
   return true;
+}
+
+bool IsObjectCharacter(uint32_t code) {
+  return code < 0x110000 && UnicodeToCp1252(code) < 0 && !IsWordCharacter(code);
 }
 
 CUtf16Output::CUtf16Output(CByteOutput& output, bool bigEndian) : output_(output), bigEndian_(bigEndian) {

@@ -57,12 +57,15 @@ std::FILE* Utf16ToUtf8File(CByteInput& input, bool bigEndian, int& result);
 // that are not UTF-8 are taken as Windows-1252. A sequence may be cut
 // between two calls of Put.
 // Whether a character Windows-1252 lacks belongs in a word: a letter of any
-// script or a mark that goes with one. The readers code such a character
+// script, a mark that goes with one, or the no-break hyphen. The readers code such a character
 // into the text (AppendCharacterCode), so that its word reaches the
 // translation whole and comes back whole; any other (symbols, emoji,
 // punctuation and spaces of other scripts, controls, halves of UTF-16
 // pairs) they carry as an inline object, which is no part of a word.
 bool IsWordCharacter(uint32_t code);
+// Whether the readers carry the character as an inline object of its own:
+// one Windows-1252 lacks that belongs in no word.
+bool IsObjectCharacter(uint32_t code);
 
 class CUtf16Output final : public IByteSink {
  public:

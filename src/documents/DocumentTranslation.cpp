@@ -207,6 +207,75 @@ std::string InCaseOf(const std::string& raw, const std::string& word) {
   return out;
 }
 
+std::string Escaped(const std::string& text);
+
+// The MDF text of a word the translation changed, with the elements
+// inside the source's word (raw, its MDF text) put where the text before
+// each (or after it) is the same in the translation, up to a mark that
+// parts the word there (a hyphen, a slash); false when one of them has no
+// such place, where a place inside a changed part would be a guess.
+bool MappedRaw(const std::string& raw, const std::string& source, const std::string& target, std::string& out) {
+  // The elements and the number of characters before each.
+  std::vector<std::pair<size_t, std::string>> elements;
+  size_t characters = 0;
+  for (size_t at = 0; at < raw.size();) {
+    if (raw[at] == '<') {
+      const size_t close = raw.find('>', at);
+      if (close == std::string::npos) return false;
+      elements.emplace_back(characters, raw.substr(at, close + 1 - at));
+      at = close + 1;
+      continue;
+    }
+    at += raw[at] == '\\' && at + 3 < raw.size() && IsAsciiDigit(raw[at + 1]) ? 4 : 1;
+    ++characters;
+  }
+  if (elements.empty() || characters != source.size()) return false;
+  const auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k) {
+      if (ToLowerChar(static_cast<uint8_t>(a[k])) != ToLowerChar(static_cast<uint8_t>(b[k]))) return false;
+    }
+    return true;
+  };
+  // A part ends at a mark (a hyphen, a slash): the part that stayed ends
+  // in one, or one follows it in both words.
+  const auto mark = [](char c) {
+    const uint8_t base = BaseLetter(static_cast<uint8_t>(c));
+    return !((base >= 'a' && base <= 'z') || (base >= 'A' && base <= 'Z') || (base >= '0' && base <= '9'));
+  };
+  std::vector<std::pair<size_t, std::string>> placed;
+  for (auto& [before, element] : elements) {
+    const size_t after = source.size() - before;
+    const size_t end = target.size() - std::min(after, target.size());
+    if (before > 0 && before <= target.size() &&
+        same(std::string_view(source).substr(0, before), std::string_view(target).substr(0, before)) &&
+        (mark(source[before - 1]) ||
+         (before < source.size() && before < target.size() && mark(source[before]) && source[before] == target[before]))) {
+      placed.emplace_back(before, std::move(element));
+    } else if (after > 0 && after <= target.size() &&
+               same(std::string_view(source).substr(before), std::string_view(target).substr(end)) &&
+               (mark(source[before]) || (before > 0 && end > 0 && mark(source[before - 1]) &&
+                                         source[before - 1] == target[end - 1]))) {
+      placed.emplace_back(end, std::move(element));
+    } else {
+      return false;
+    }
+    // A change between two parts of the word stays between two parts.
+    if (before > 0 && after > 0 && (placed.back().first == 0 || placed.back().first == target.size())) return false;
+  }
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  out.clear();
+  size_t written = 0;
+  for (const auto& [at, element] : placed) {
+    out += Escaped(target.substr(written, at - written));
+    out += element;
+    written = at;
+  }
+  out += Escaped(target.substr(written));
+  return true;
+}
+
 bool IsLineBreakElement(std::string_view element) { return element.starts_with("<pL"); }
 
 // The layout of the text between two tokens: its tabs, line breaks, form
@@ -297,6 +366,13 @@ void TakeBreakNumbers(CRefString& info, int32_t& before, int32_t& later) {
     (mark == kBreakMark ? before : later) = number;
   }
   info = Ref(text.substr(0, first));
+}
+
+// The escaped bytes of a bytes value (carried markup), its eight-digit
+// length left off.
+std::string_view EscapedBytesOf(const CMdfElement& element) {
+  const CRefString text = element.GetValue(0).GetText();
+  return text.GetLength() < 8 ? std::string_view() : std::string_view(text.GetText() + 8, text.GetLength() - 8);
 }
 
 std::string Escaped(const std::string& text) {
@@ -475,7 +551,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
         continue;
       }
     }
-    if (!inside.empty()) NoteWholeToken(Std(token), inside, walk.Raw());
+    if (!inside.empty()) NoteWholeToken(Std(token), inside, walk.Raw(), Std(info));
     (void)tokens.AppendPair(token, marked(info));
   }
   if (segmenter.GetStatus() != 0) {
@@ -530,7 +606,8 @@ CDocumentTranslation::SSpacedMark* CDocumentTranslation::NextSpacedMark(const st
   return nullptr;
 }
 
-void CDocumentTranslation::NoteWholeToken(const std::string& text, const std::string& inside, const std::string& raw) {
+void CDocumentTranslation::NoteWholeToken(const std::string& text, const std::string& inside, const std::string& raw,
+                                          const std::string& info) {
   if (raw.empty() || wholeTokens_.size() >= kMaxWholeTokens) return;
   SWholeToken whole;
   std::string other;
@@ -543,7 +620,37 @@ void CDocumentTranslation::NoteWholeToken(const std::string& text, const std::st
   if (whole.inside.GetCount() == 0 || !OnlyObjects(other)) return;
   whole.text = text;
   whole.raw = WithoutObjects(raw);
+  whole.info = info;
   wholeTokens_.push_back(std::move(whole));
+}
+
+// A word the rules made that no source word stands for takes the formats
+// the words on both sides of it share (the text's end after the last): a
+// format on only if it is on both sides, the elements both stand in
+// (inside a link it is the link's, at a link's edge outside it), the
+// other formats (a font, the objects before it) those of the word before.
+// So a run never grows over a word it did not hold.
+CMdfElementList CDocumentTranslation::FormatsBetween(const CMdfElementList& before, const CSharedWordList& tokens,
+                                                     uint32_t at) const {
+  CMdfElementList after;
+  for (uint32_t j = at + 1; j < tokens.GetCount() && after.GetCount() == 0; ++j) {
+    if (!tokens.GetInfo(j).IsEmpty()) (void)after.FromText(tokens.GetInfo(j));
+  }
+  if (after.GetCount() == 0) after = endFormats_;
+  CMdfElementList shared = before;
+  for (uint32_t k = 0; k < shared.GetCount(); ++k) {
+    const CMdfElement element = shared.GetAt(k);
+    const CMdfElement other = after.Find(element.GetCategory(), element.GetCode());
+    if (other.GetCategory() == '\0' || other.GetValue(0).Type() != element.GetValue(0).Type()) continue;
+    if (element.GetValue(0).Type() == kMdfLogical) {
+      if (other.GetValue(0).GetInt() == 0) shared.SetAt(k, other);
+    } else if (element.GetValue(0).Type() == kMdfBytes) {
+      const std::string_view mine = EscapedBytesOf(element);
+      const std::string_view theirs = EscapedBytesOf(other);
+      if (mine.size() > theirs.size() && mine.starts_with(theirs)) shared.SetAt(k, other);
+    }
+  }
+  return shared;
 }
 
 // An output token without formats of its own (the rules made it, as they
@@ -630,6 +737,14 @@ void CDocumentTranslation::JoinFormatsAroundMovedMarks(CSharedWordList& tokens) 
     } else {
       formats = FormatsOfNewToken(tokens.GetText(i), searched[Std(tokens.GetText(i))]);
     }
+    if (formats.GetCount() == 0 && !IsMarkToken(tokens.GetText(i))) {
+      CMdfElementList before = startFormats_;
+      if (i > 0 && !tokens.GetInfo(i - 1).IsEmpty()) {
+        before = CMdfElementList();
+        (void)before.FromText(tokens.GetInfo(i - 1));
+      }
+      formats = FormatsBetween(before, tokens, i);
+    }
     if (formats.GetCount() != 0) tokens.SetEntry(i, tokens.GetText(i), formats.ToText());
   }
   for (uint32_t i = 1; i + 1 < tokens.GetCount(); ++i) {
@@ -690,9 +805,10 @@ void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
   rawTokens_.clear();
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
     CMdfElementList formats;
+    const std::string own = Std(tokens.GetInfo(i));
     if (tokens.GetInfo(i).IsEmpty()) {
       formats = FormatsOfNewToken(tokens.GetText(i), searched[Std(tokens.GetText(i))]);
-      if (formats.GetCount() == 0) formats = running;
+      if (formats.GetCount() == 0) formats = FormatsBetween(running, tokens, i);
     } else {
       (void)formats.FromText(tokens.GetInfo(i));
     }
@@ -703,10 +819,27 @@ void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
     // changes it held inside (links that touch, a quote that closes a
     // link), and the formats after it are those it ended in.
     const std::string text = Std(tokens.GetText(i));
+    bool kept = false;
     for (SWholeToken& whole : wholeTokens_) {
       if (whole.used || !SameButCase(whole.text, text)) continue;
       whole.used = true;
       if (whole.text != text) whole.raw = InCaseOf(whole.raw, text);
+      rawTokens_[i] = &whole;
+      (void)running.Override(whole.inside);
+      kept = true;
+      break;
+    }
+    // A word the translation changed (a link or an emphasis on part of a
+    // word, "-<a>each</a>" as "-je"): each change inside it goes where
+    // the part before it or after it is the same in the translation, so
+    // the format stays on its part instead of being lost.
+    for (SWholeToken& whole : wholeTokens_) {
+      if (kept || own.empty()) break;
+      std::string raw;
+      if (whole.used || whole.info != own || !MappedRaw(whole.raw, whole.text, text, raw)) continue;
+      whole.used = true;
+      whole.text = text;
+      whole.raw = std::move(raw);
       rawTokens_[i] = &whole;
       (void)running.Override(whole.inside);
       break;

@@ -134,6 +134,7 @@ class CDocumentTranslation : public CMdfDocument {
   bool SwitchGoesBeforeBlank(const CMdfElement& before, const CMdfElement& change, std::string& ending) const;
 
   CMdfElementList FormatsOfNewToken(const CRefString& text, uint32_t& searched) const;
+  CMdfElementList FormatsBetween(const CMdfElementList& before, const CSharedWordList& tokens, uint32_t at) const;
 
   // A token of the last split with format changes inside it (a word of
   // two links, a quote that closes a link): its text, its MDF text from its
@@ -142,11 +143,14 @@ class CDocumentTranslation : public CMdfDocument {
   struct SWholeToken {
     std::string text;
     std::string raw;
+    // The formats it began in (its info).
+    std::string info;
     CMdfElementList inside;
     bool used = false;
   };
   static constexpr size_t kMaxWholeTokens = 4096;
-  void NoteWholeToken(const std::string& text, const std::string& inside, const std::string& raw);
+  void NoteWholeToken(const std::string& text, const std::string& inside, const std::string& raw,
+                      const std::string& info);
   std::vector<SWholeToken> wholeTokens_;
   // The output tokens written as a whole token, by index (into wholeTokens_,
   // which does not change while they are written).

@@ -194,9 +194,22 @@ void COutputAssembler::Run(CSharedWordList& result, CTokenSourceMap& targetMap,
   const uint32_t collections = ApplySurfaceRules(input_.targetLanguage, map, collected_, classes);
 
   for (int32_t w = 0; w < map.GetWordCount(); ++w) {
-    const int32_t entry = map.FindPiece(w, 0, 0);
+    int32_t entry = map.FindPiece(w, 0, 0);
     CRefString text = map.GetWordText(w, collected_);
     if (input_.allCapitals) text.MakeUpper();
+    // A word joined of several (an elided article or pronoun and the word
+    // after it, "qu'" and a linked word) stands in the formats of its
+    // longest piece, the word that carries its meaning, so that a link or
+    // format on it is not lost to the short piece's.
+    if (entry >= 0) {
+      const uint32_t pieces = map.CountWordEntries(w);
+      const auto first = static_cast<uint32_t>(entry);
+      for (uint32_t j = first + 1; j < first + pieces && j < collected_.GetCount(); ++j) {
+        if (Trimmed(collected_.GetText(j)).GetLength() > Trimmed(collected_.GetText(static_cast<uint32_t>(entry))).GetLength()) {
+          entry = static_cast<int32_t>(j);
+        }
+      }
+    }
     const CRefString info =
         entry >= 0 ? collected_.GetInfo(static_cast<uint32_t>(entry)) : CRefString();
     (void)result.AppendPair(text, info);
@@ -285,7 +298,15 @@ void COutputAssembler::CollectNode(const CObjectRef& node) {
   const CRefString text = node.GetText();
   CRefString info;
   if (!text.IsEmpty()) {
-    const CTaggedValue format = node.GetSlotValueAt(SidePath(kPathSideSource), kSlotFormatData);
+    CTaggedValue format = node.GetSlotValueAt(SidePath(kPathSideSource), kSlotFormatData);
+    // An auxiliary node writes words of its verb's group (an auxiliary, a
+    // participle, a separable prefix, a moved verb, a subject pronoun the
+    // verb's form gives), which stand in the formats of the verb's source
+    // word, not in those of whatever words the rules put around them.
+    if (format.GetType() != CTaggedValue::kTypeText && node.GetNodeType() == kNodeKindAux) {
+      const CObjectRef linked = node.GetLinkedNode();
+      if (!linked.IsEmpty()) format = linked.GetSlotValueAt(SidePath(kPathSideSource), kSlotFormatData);
+    }
     info = format.GetType() == CTaggedValue::kTypeText ? format.GetStoredText()
                                                        : collected_.GetDefaultInfo();
   }
@@ -363,6 +384,9 @@ void COutputAssembler::Append(const CRefString& text, const CRefString& info,
   SCollected origin;
   origin.node = node;
   origin.wordClass = node.GetInfoHandleAt(SidePath(kPathSideTarget)).GetCategory();
+  if (!node.IsEmpty() && node.GetNodeType() == kNodeKindPunct && Trimmed(text) == CRefString("-")) {
+    origin.wordClass = kClassSourceDash;
+  }
   origins_.push_back(origin);
 }
 

@@ -472,7 +472,8 @@ void CSurfaceRuleApplier::ContractionPass(const SPreparedSurfaceRule& rule,
   if (!MayMatchSomeWord(first) || !MayMatchSomeWord(second)) return;
   for (int32_t i = 0; i < WordCount(); ++i) {
     if (!Matches(first, View(Word(i))) || !Matches(second, View(Word(i + 1))) ||
-        !ClassPasses(rule.firstClass, i) || !ClassPasses(rule.secondClass, i + 1)) {
+        !ClassPasses(rule.firstClass, i) || !ClassPasses(rule.secondClass, i + 1) ||
+        ClassPasses(kClassSourceDash, i) || ClassPasses(kClassSourceDash, i + 1)) {
       continue;
     }
     const CRefString a = Word(i);

@@ -127,6 +127,11 @@ class CSurfaceRuleApplier {
   uint32_t collections_ = 0;
 };
 
+// The class of a piece that is a dash the source set as punctuation, a
+// token of its own between blanks ("- each"; a hyphen written on a word
+// is part of that word's token): no rule joins a word to it.
+inline constexpr uint8_t kClassSourceDash = 0xFF;
+
 // The whole step for one sentence; answers the number of class
 // collections it made.
 uint32_t ApplySurfaceRules(int32_t language, CTokenSourceMap& map, const CSharedWordList& list,

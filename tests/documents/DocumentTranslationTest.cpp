@@ -193,6 +193,36 @@ TEST_F(DocumentTranslationTest, FormatsStayOnTheWordsTheyHeldWhateverTheOrder) {
        {"A", "x", "and", "y", "now"},
        {{"A", 0}, {"y", 3}, {"and", 2}, {"x", 1}, {"now", 4}},
        "<pa1n1024>" + end + "A " + link + "y" + end + " and " + link + "x" + end + " now"},
+      // A word the rules add that no source word stands for (an
+      // auxiliary) between a bold word and a plain one is neither's: the
+      // bold ends where its word does; inside a link it is the link's.
+      {"<pa1n1024>El <ca1l1>contrato<ca1l0> est\xE1 firmado.",
+       {"El", "contrato", "est\xE1", "firmado", "."},
+       {{"The", 0}, {"contract", 1}, {"is", -1}, {"signed", 3}, {".", -1}},
+       "<pa1n1024>The <ca1l1>contract<ca1l0> is signed."},
+      // After the last word with formats the text's end is the other side.
+      {"<pa1n1024>El <ca1l1>contrato<ca1l0> est\xE1 firmado.",
+       {"El", "contrato", "est\xE1", "firmado", "."},
+       {{"Der", 0}, {"Vertrag", 1}, {"ist", -1}, {"unterschrieben", -1}, {".", -1}},
+       "<pa1n1024>Der <ca1l1>Vertrag<ca1l0> ist unterschrieben."},
+      // A word the translation changed keeps a link or an emphasis on the
+      // part of it that stayed, before or after the change.
+      {"<pa1n1024>" + end + "- " + "-" + link + "each" + end + " day",
+       {"-", "-each", "day"},
+       {{"-", 0}, {"-je", 1}, {"Tag", 2}},
+       "<pa1n1024>" + end + "- -" + link + "je" + end + " Tag"},
+      {"<pa1n1024>Install linux-source-<ca1l1>version<ca1l0> now",
+       {"Install", "linux-source-version", "now"},
+       {{"Instala", 0}, {"linux-source-versi\xF3n", 1}, {"ahora", 2}},
+       "<pa1n1024>Instala linux-source-<ca1l1>versi\xF3n<ca1l0> ahora"},
+      {"<pa1n1024><ca1l1>El contrato est\xE1 firmado.",
+       {"El", "contrato", "est\xE1", "firmado", "."},
+       {{"Der", 0}, {"Vertrag", 1}, {"ist", -1}, {"unterschrieben", -1}, {".", -1}},
+       "<pa1n1024><ca1l1>Der Vertrag ist unterschrieben."},
+      {"<pa1n1024>" + end + "Lies " + link + "das Buch" + end + " heute.",
+       {"Lies", "das", "Buch", "heute", "."},
+       {{"Read", 0}, {"the", 1}, {"good", -1}, {"book", 2}, {"now", -1}, {"today", 3}, {".", -1}},
+       "<pa1n1024>" + end + "Read " + link + "the good book" + end + " now today."},
   };
   for (const SCase& c : cases) {
     CDocumentTranslation document;

@@ -622,6 +622,8 @@ TEST_F(EngineDocumentTest, AWordOfLettersWindows1252LacksIsTranslatedWhole) {
       {"alt.html", "<p><img src=\"a.png\" alt=\"Das Haus ist gro\xC3\x9F und sch\xC3\xB6n.\"></p>",
        "<p><img src=\"a.png\" alt=\"DAS HAUS IST GRO\xC3\x9F UND SCH\xC3\xB6N.\"></p>"},
       {"arrow.html", "<p>The house &rarr; the dog.</p>", "<p>THE HOUSE &rarr; THE DOG.</p>"},
+      {"hyphen.html", "<p>A tall\xE2\x80\x91tree.</p>", "<p>A TALL\xE2\x80\x91TREE.</p>"},
+      {"hyphen.txt", "A tall\xE2\x80\x91tree.\n", "A TALL\xE2\x80\x91TREE.\n"},
   };
   for (const auto& [name, content, expected] : cases) {
     Write(name, content);
@@ -827,6 +829,176 @@ TEST_F(EngineDocumentTest, LayoutCharactersStayWhereTheyStood) {
               0);
     const std::string mdf = Read("up-table." + format + ".mdf");
     EXPECT_NE(mdf.find("|MC       |V:54, |"), std::string::npos) << format << "\n" << mdf;
+  }
+}
+
+}  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// Text in a code style or set only in a font of fixed pitch is code: the
+// identity gives it back byte for byte, the upper-casing leaves it as it
+// stands in the elements around it (a link, a bold span) and its blanks,
+// and translates the words around it.
+TEST_F(EngineDocumentTest, CodeInACodeStyleOrAFixedFontStaysAsItStands) {
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times;}{\\f6\\fmodern Courier New;}"
+                          "{\\f7\\fswiss DejaVu Sans Mono;}}{\\stylesheet{\\s0 Normal;}"
+                          "{\\*\\cs18\\additive\\f6 Source Text;}}\\pard ";
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"link.html", "<html><body><p>Run <a href=\"x\"><code>apt-get</code> and <code>dpkg</code></a> now.</p></body></html>",
+       "<html><body><p>RUN <a href=\"x\"><code>apt-get</code> AND <code>dpkg</code></a> NOW.</p></body></html>"},
+      {"style.rtf", rtf + "Use {\\cs18\\f6 apt-get} to install it.\\par\n}",
+       rtf + "USE {\\cs18\\f6 apt-get} TO INSTALL IT.\\par\n}"},
+      {"first.rtf", rtf + "{\\cs18\\f6 apt-get} installs it.\\par\n}",
+       rtf + "{\\cs18\\f6 apt-get} INSTALLS IT.\\par\n}"},
+      {"font.rtf", rtf + "Type {\\f7 ls -la} in a shell.\\par\n}", rtf + "TYPE {\\f7 ls -la} IN A SHELL.\\par\n}"},
+      {"tt.html", "<html><body><p>Use <tt>fopen()</tt> and <span style=\"font-family: 'DejaVu Sans Mono', monospace\">"
+                  "read it</span> or <font face=\"Courier New\">make install</font> here.</p></body></html>",
+       "<html><body><p>USE <tt>fopen()</tt> AND <span style=\"font-family: 'DejaVu Sans Mono', monospace\">"
+       "read it</span> OR <font face=\"Courier New\">make install</font> HERE.</p></body></html>"},
+      // A font of fixed pitch set with no group of its own: up to the next
+      // font, \plain or the paragraph's end, with the formats set just
+      // before it.
+      {"bare.rtf", rtf + "Type \\f6 apt-get install\\f0  now, the house.\\par\n}",
+       rtf + "TYPE \\f6 apt-get install\\f0  NOW, THE HOUSE.\\par\n}"},
+      {"bare-end.rtf", rtf + "\\f0 The house \\f6 ls -la\\par\n\\pard\\f0 The dog \\b\\f6 cat file\\plain  is here.\\par\n}",
+       rtf + "\\f0 THE HOUSE \\f6 ls -la\\par\n\\pard\\f0 THE DOG \\b\\f6 cat file\\plain  IS HERE.\\par\n}"},
+  };
+  for (const auto& [name, content, upper] : cases) {
+    driver_->upper = false;
+    Write(name, content);
+    ASSERT_EQ(RunToEnd(name, "same-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("same-" + name), content) << name;
+    driver_->upper = true;
+    ASSERT_EQ(RunToEnd(name, "upper-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("upper-" + name), upper) << name;
+  }
+}
+
+// The office formats: a code span inside a bold span keeps the bold, and a
+// span or run set only in a font of fixed pitch is kept as it stands.
+TEST_F(EngineDocumentTest, OfficeCodeKeepsItsBoldAndAFixedFontIsCode) {
+  driver_->upper = true;
+  const std::string odt =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+      "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\">"
+      "<office:font-face-decls><style:font-face style:name=\"Mono1\" svg:font-family=\"Hack\" "
+      "style:font-pitch=\"fixed\"/></office:font-face-decls><office:automatic-styles>"
+      "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/>"
+      "</style:style><style:style style:name=\"T2\" style:family=\"text\"><style:text-properties "
+      "style:font-name=\"Mono1\"/></style:style><style:style style:name=\"T3\" style:family=\"text\">"
+      "<style:text-properties fo:font-family=\"'Liberation Mono'\"/></style:style>"
+      "</office:automatic-styles><office:body><office:text>"
+      "<text:p>Type <text:span text:style-name=\"T1\"><text:span text:style-name=\"Source_20_Text\">apt-get "
+      "update</text:span></text:span> now.</text:p>"
+      "<text:p>Then <text:span text:style-name=\"T2\">ls</text:span> and <text:span "
+      "text:style-name=\"T3\">cat file</text:span> here.</text:p>"
+      "</office:text></office:body></office:document-content>";
+  ASSERT_TRUE(office_fixtures::WriteOffice(PathOf("code.odt"), "odt", odt));
+  ASSERT_EQ(RunToEnd("code.odt", "code-out.odt").back(), 100);
+  std::string content;
+  {
+    mdfconv::CZipReader archive(PathOf("code-out.odt").c_str());
+    ASSERT_TRUE(archive.IsOpen());
+    ASSERT_EQ(mdfconv::ReadMember(archive, "content.xml", content), mdfconv::kOk);
+  }
+  EXPECT_NE(content.find("TYPE <text:span text:style-name=\"T1\"><text:span text:style-name=\"Source_20_Text\">"
+                         "apt-get update</text:span></text:span> NOW."),
+            std::string::npos)
+      << content;
+  EXPECT_NE(content.find("<text:span text:style-name=\"T2\">ls</text:span>"), std::string::npos) << content;
+  EXPECT_NE(content.find("<text:span text:style-name=\"T3\">cat file</text:span>"), std::string::npos) << content;
+  EXPECT_NE(content.find("THEN"), std::string::npos) << content;
+
+  const std::string docx = office_fixtures::DocxDocument(
+      "<w:p><w:r><w:t xml:space=\"preserve\">Type </w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Courier New\" "
+      "w:hAnsi=\"Courier New\"/></w:rPr><w:t>apt-get</w:t></w:r><w:r><w:t xml:space=\"preserve\"> now.</w:t>"
+      "</w:r></w:p>");
+  ASSERT_TRUE(office_fixtures::WriteOffice(PathOf("code.docx"), "docx", docx));
+  ASSERT_EQ(RunToEnd("code.docx", "code-out.docx").back(), 100);
+  mdfconv::CZipReader archive(PathOf("code-out.docx").c_str());
+  ASSERT_TRUE(archive.IsOpen());
+  ASSERT_EQ(mdfconv::ReadMember(archive, "word/document.xml", content), mdfconv::kOk);
+  EXPECT_NE(content.find("<w:t>apt-get</w:t>"), std::string::npos) << content;
+  EXPECT_NE(content.find("TYPE"), std::string::npos) << content;
+  EXPECT_EQ(content.find("APT-GET"), std::string::npos) << content;
+}
+
+}  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// RTF formats that no run of text writes again: bold set before a group
+// that a paragraph's end cuts holds for the next paragraph after the
+// group's end, and a note's mark keeps its superscript.
+TEST_F(EngineDocumentTest, RtfFormatsSetBeforeAGroupOrForAMarkAlone) {
+  driver_->upper = true;
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"bold.rtf", "{\\rtf1 a \\b{b\\par} c\\par}", "{\\rtf1 A {\\b B\\par}\\b  C\\par}"},
+      {"note.rtf", "{\\rtf1\\ansi\\pard The text{\\super \\chftn}{\\footnote \\pard {\\super \\chftn} A note.\\par} goes on.\\par\n}",
+       "{\\rtf1\\ansi\\pard THE TEXT{\\super \\chftn}{\\footnote \\pard {\\super \\chftn} A NOTE.\\par} GOES ON.\\par\n}"},
+  };
+  for (const auto& [name, content, upper] : cases) {
+    Write(name, content);
+    ASSERT_EQ(RunToEnd(name, "upper-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("upper-" + name), upper) << name;
+  }
+}
+
+}  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// In the office formats a symbol or an emoji is an object among the words,
+// as in HTML, not a word the rules move (the third word goes in front of
+// the second here); a letter Windows-1252 lacks stays in its word, and the
+// hyphens that join two parts of a word stay between them.
+TEST_F(EngineDocumentTest, OfficeSymbolsStayInPlaceAndHyphensJoinTheirWords) {
+  driver_->upper = true;
+  const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases = {
+      {"emoji.docx", "<w:p><w:r><w:t>The big \xF0\x9F\x98\x80 house is old.</w:t></w:r></w:p>", "The|big|house|is|old|.",
+       "<w:body><w:p><w:r><w:t xml:space=\"preserve\">THE </w:t></w:r><w:r><w:t xml:space=\"preserve\">\xF0\x9F"
+       "\x98\x80</w:t></w:r><w:r><w:t xml:space=\"preserve\"> </w:t></w:r><w:r><w:t xml:space=\"preserve\">HOUSE "
+       "</w:t></w:r><w:r><w:t xml:space=\"preserve\">BIG </w:t></w:r><w:r><w:t xml:space=\"preserve\">IS OLD.</w:t>"
+       "</w:r></w:p></w:body></w:document>"},
+      {"emoji.odt", "<text:p>The big \xF0\x9F\x98\x80 house is old.</text:p>", "The|big|house|is|old|.",
+       "<office:text><text:p>THE \xF0\x9F\x98\x80 HOUSE BIG IS OLD.</text:p></office:text></office:body>"
+       "</office:document-content>"},
+      {"letter.odt", "<text:p>The big Wroc\xC5\x82" "aw house.</text:p>", "",
+       "<office:text><text:p>THE BIG WROC\xC5\x82" "AW HOUSE.</text:p></office:text></office:body>"
+       "</office:document-content>"},
+      {"hyphen.docx", "<w:p><w:r><w:t>A big</w:t><w:noBreakHyphen/><w:t>house is old.</w:t></w:r></w:p>", "",
+       "<w:body><w:p><w:r><w:t xml:space=\"preserve\">A BIG</w:t></w:r><w:r><w:noBreakHyphen/></w:r><w:r><w:t "
+       "xml:space=\"preserve\">HOUSE IS OLD.</w:t></w:r></w:p></w:body></w:document>"},
+      {"hyphen.odt", "<text:p>A big\xC2\xADhouse and a tall\xE2\x80\x91tree.</text:p>", "",
+       "<office:text><text:p>A BIG\xC2\xADHOUSE AND A TALL\xE2\x80\x91TREE.</text:p></office:text></office:body>"
+       "</office:document-content>"},
+      {"hyphen2.docx", "<w:p><w:r><w:t>A tall\xE2\x80\x91tree is old.</w:t></w:r></w:p>", "",
+       "<w:body><w:p><w:r><w:t xml:space=\"preserve\">A TALL\xE2\x80\x91TREE IS OLD.</w:t></w:r></w:p></w:body>"
+       "</w:document>"},
+  };
+  for (const auto& [name, body, sentence, expected] : cases) {
+    const std::string format = name.substr(name.find('.') + 1);
+    const std::string member = format == "odt" ? office_fixtures::OdtContent(body) : office_fixtures::DocxDocument(body);
+    ASSERT_TRUE(office_fixtures::WriteOffice(PathOf(name), format, member)) << name;
+    driver_->sentences.clear();
+    driver_->swap = name.starts_with("emoji");
+    ASSERT_EQ(RunToEnd(name, "up-" + name).back(), 100) << name;
+    if (!sentence.empty()) {
+      ASSERT_FALSE(driver_->sentences.empty()) << name;
+      EXPECT_EQ(driver_->sentences.front(), sentence) << name;
+    }
+    std::string content;
+    mdfconv::CZipReader archive(PathOf("up-" + name).c_str());
+    ASSERT_TRUE(archive.IsOpen()) << name;
+    ASSERT_EQ(mdfconv::ReadMember(archive, format == "odt" ? "content.xml" : "word/document.xml", content),
+              mdfconv::kOk);
+    const size_t body_at = content.find(format == "odt" ? "<office:text>" : "<w:body>");
+    EXPECT_EQ(content.substr(std::min(body_at, content.size())), expected) << name;
   }
 }
 

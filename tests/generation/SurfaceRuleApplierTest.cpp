@@ -123,6 +123,9 @@ TEST(SurfaceRuleApplier, PatternPathsCarryTheMatchedRestIntoTheNewWord) {
       {kLanguageItalian, {"Le", "lo"}, {}, {"Glielo"}},
       {kLanguageItalian, {"gli", "l'ho"}, {}, {"gliel'ho"}},
       {kLanguageFrench, {"`homme"}, {}, {"homme"}},
+      // A dash the source set as punctuation between blanks joins nothing.
+      {kLanguageGerman, {"-", "je"}, {kClassSourceDash, 0}, {"-", "je"}},
+      {kLanguageGerman, {"A", "-", "b"}, {0, kClassSourceDash, 0}, {"A", "-", "b"}},
   };
   for (const SRuleCase& c : cases) CheckAll(c);
 }

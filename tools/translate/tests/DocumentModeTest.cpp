@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "converter/ZipXml.h"
@@ -967,6 +968,110 @@ TEST_F(DocumentModeTest, AFileTheUserMayNotWriteIsNotReplaced) {
       EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
     }
   }
+}
+
+// A format stays on the words it held: the bold of the noun ends with the
+// noun, not over the verb the rules give it ("La casa est\xE1 vendida" as
+// "The house is ..."); and code stays as it stands, with its blanks, in
+// the link and bold around it and in a code style of RTF.
+TEST_F(DocumentModeTest, FormatsStayOnTheirWordsAndCodeAsItStands) {
+  const auto translate = [&](const std::string& from, const std::string& to, const std::string& in,
+                             const std::string& out) {
+    const std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM "' --from " + from +
+                                " --to " + to + " --installation '" WB_CORE_INSTALLATION "' '" + in + "' '" + out +
+                                "' 2> '" + records_.FilePathText("errors") + "'";
+    return std::system(command.c_str());
+  };
+  ASSERT_TRUE(scratch_.WriteFile("bold.html", "<p>La <b>casa</b> est\xC3\xA1 vendida.</p>"));
+  ASSERT_EQ(translate("spa", "eng", "bold.html", "bold-out.html"), 0) << records_.ReadFile("errors");
+  EXPECT_EQ(scratch_.ReadFile("bold-out.html"), "<p>The <b>house</b> is vendida.</p>");
+  ASSERT_TRUE(office_fixtures::WriteOffice(
+      scratch_.FilePathText("bold.docx"), "docx",
+      office_fixtures::DocxDocument("<w:p><w:r><w:t xml:space=\"preserve\">La </w:t></w:r><w:r><w:rPr><w:b/>"
+                                    "</w:rPr><w:t>casa</w:t></w:r><w:r><w:t xml:space=\"preserve\"> est\xC3\xA1 "
+                                    "vendida.</w:t></w:r></w:p>")));
+  ASSERT_EQ(translate("spa", "eng", "bold.docx", "bold-out.docx"), 0) << records_.ReadFile("errors");
+  std::string member;
+  ASSERT_EQ(ReadOfficeText("bold-out.docx", "docx", member), 0);
+  EXPECT_NE(member.find("<w:b/></w:rPr><w:t xml:space=\"preserve\">house</w:t>"), std::string::npos) << member;
+  EXPECT_NE(member.find(" is vendida."), std::string::npos) << member;
+
+  ASSERT_TRUE(scratch_.WriteFile("code.html", "<p>Run <a href=\"x\"><code>apt-get</code> and <code>dpkg</code></a> now.</p>"));
+  ASSERT_EQ(translate("eng", "spa", "code.html", "code-out.html"), 0) << records_.ReadFile("errors");
+  EXPECT_NE(scratch_.ReadFile("code-out.html").find("<a href=\"x\"><code>apt-get</code> y <code>dpkg</code></a>"),
+            std::string::npos)
+      << scratch_.ReadFile("code-out.html");
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times;}{\\f6\\fmodern Courier New;}}{\\stylesheet"
+                          "{\\s0 Normal;}{\\*\\cs18\\additive\\f6 Source Text;}}\\pard The house and "
+                          "{\\cs18\\f6 apt-get} are here.\\par\n}";
+  ASSERT_TRUE(scratch_.WriteFile("code.rtf", rtf));
+  ASSERT_EQ(translate("eng", "spa", "code.rtf", "code-out.rtf"), 0) << records_.ReadFile("errors");
+  EXPECT_NE(scratch_.ReadFile("code-out.rtf").find("casa y {\\cs18\\f6 apt-get} "), std::string::npos)
+      << scratch_.ReadFile("code-out.rtf");
+}
+
+
+// The words the target's grammar makes of one source verb (an auxiliary, a
+// participle moved to the clause's end, a separable prefix) stand in that
+// verb's formats and link, not in the formats of the words around them.
+TEST_F(DocumentModeTest, TheWordsOfAVerbGroupKeepTheVerbsFormats) {
+  const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases = {
+      {"spa", "deu", "<p>La casa <b>est\xC3\xA1 vendida</b>.</p>", "<p>Das Haus <b>ist vendida</b>.</p>"},
+      {"eng", "deu", "<p>I <a href=\"x\">have seen the house</a>.</p>",
+       "<p>Ich <a href=\"x\">habe das Haus gesehen</a>.</p>"},
+      {"eng", "deu", "<p>The man <b>has seen</b> the house.</p>",
+       "<p>Das man <b>hat</b> das Haus <b>gesehen</b>.</p>"},
+  };
+  for (const auto& [from, to, in, out] : cases) {
+    ASSERT_TRUE(scratch_.WriteFile("verb.html", in));
+    const std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM "' --from " + from +
+                                " --to " + to + " --installation '" WB_CORE_INSTALLATION
+                                "' verb.html verb-out.html 2> '" + records_.FilePathText("errors") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << records_.ReadFile("errors");
+    EXPECT_EQ(scratch_.ReadFile("verb-out.html"), out) << from << ">" << to << " " << in;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An emoji in an office document stays where it stood while the words
+// around it move, a word joined of an elided article and a linked noun
+// keeps the link, and RTF text set in a font of fixed pitch with no group
+// of its own is code kept as it stands.
+TEST_F(DocumentModeTest, EmojiElidedLinksAndBareCodeFontsStay) {
+  const auto translate = [&](const std::string& from, const std::string& to, const std::string& in,
+                             const std::string& out) {
+    const std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM "' --from " + from +
+                                " --to " + to + " --installation '" WB_CORE_INSTALLATION "' '" + in + "' '" + out +
+                                "' 2> '" + records_.FilePathText("errors") + "'";
+    return std::system(command.c_str());
+  };
+  ASSERT_TRUE(office_fixtures::WriteOffice(scratch_.FilePathText("emoji.odt"), "odt",
+                                           office_fixtures::OdtContent("<text:p>The white \xF0\x9F\x98\x80 house is "
+                                                                       "here.</text:p>")));
+  ASSERT_EQ(translate("eng", "spa", "emoji.odt", "emoji-out.odt"), 0) << records_.ReadFile("errors");
+  std::string member;
+  ASSERT_EQ(ReadOfficeText("emoji-out.odt", "odt", member), 0);
+  EXPECT_NE(member.find("<text:p>La \xF0\x9F\x98\x80 casa blanca est\xC3\xA1 aqu\xC3\xAD.</text:p>"), std::string::npos)
+      << member;
+
+  ASSERT_TRUE(scratch_.WriteFile("elided.html", "<p>I see the <a href=\"x\">animal</a>.</p>"));
+  ASSERT_EQ(translate("eng", "fra", "elided.html", "elided-out.html"), 0) << records_.ReadFile("errors");
+  EXPECT_NE(scratch_.ReadFile("elided-out.html").find("<a href=\"x\">l'animal</a>"), std::string::npos)
+      << scratch_.ReadFile("elided-out.html");
+
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times;}{\\f6\\fmodern Courier New;}}\\pard ";
+  ASSERT_TRUE(scratch_.WriteFile("bare.rtf", rtf + "The house and \\f6 apt-get install\\f0  are here.\\par\n}"));
+  ASSERT_EQ(translate("eng", "spa", "bare.rtf", "bare-out.rtf"), 0) << records_.ReadFile("errors");
+  EXPECT_NE(scratch_.ReadFile("bare-out.rtf").find("casa y \\f6 apt-get install\\f0  "), std::string::npos)
+      << scratch_.ReadFile("bare-out.rtf");
+
+  // A list item's dash and blank before a link stay apart from the word.
+  ASSERT_TRUE(scratch_.WriteFile("dash.html", "<ul><li>- <a href=\"#h\">house</a></li></ul>"));
+  ASSERT_EQ(translate("eng", "deu", "dash.html", "dash-out.html"), 0) << records_.ReadFile("errors");
+  EXPECT_EQ(scratch_.ReadFile("dash-out.html"), "<ul><li>- <a href=\"#h\">Haus</a></li></ul>");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ inline const char kHtml[] =
     "<!-- a comment --><script>var a = \"<p>not text</p>\";</script>\n</body></html>\n";
 
 inline const char kRtf[] =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}{\\colortbl;\\red255\\green0\\blue0;}"
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Georgia;}}{\\colortbl;\\red255\\green0\\blue0;}"
     "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 heading 1;}}\n"
     "{\\header \\pard\\plain\\fs20 The house header\\par}\n"
     "\\pard\\plain\\s1\\qc A house\\par\n"
