@@ -610,6 +610,68 @@ void RtfStateAt(const std::string& raw, size_t end, int32_t& skip, int32_t& font
   font = states.back().font;
 }
 
+namespace rtf_markup {
+
+// Takes the word `name` with its parameter (and the blank that ends it)
+// at `at`; false, leaving `at`, when another word or anything else stands
+// there.
+bool TakeWord(const std::string& raw, size_t& at, std::string_view name, int64_t& parameter) {
+  if (raw.size() < at + 1 + name.size() || raw[at] != '\\' || raw.compare(at + 1, name.size(), name) != 0) {
+    return false;
+  }
+  size_t end = at + 1 + name.size();
+  if (end < raw.size() && std::isalpha(static_cast<unsigned char>(raw[end]))) return false;
+  const bool negative = end < raw.size() && raw[end] == '-';
+  if (negative) ++end;
+  const size_t digits = end;
+  parameter = 0;
+  while (end < raw.size() && end - digits < 6 && std::isdigit(static_cast<unsigned char>(raw[end]))) {
+    parameter = parameter * 10 + (raw[end++] - '0');
+  }
+  if (end == digits || (end < raw.size() && std::isdigit(static_cast<unsigned char>(raw[end])))) return false;
+  if (end < raw.size() && raw[end] == ' ') ++end;
+  if (negative) parameter = -parameter;
+  at = end;
+  return true;
+}
+
+}  // namespace rtf_markup
+
+bool RtfUnicodeObject(const std::string& raw, int32_t& leading, int32_t& fallbacks) {
+  leading = -1;
+  fallbacks = 0;
+  size_t at = 0;
+  int64_t parameter = 0;
+  if (rtf_markup::TakeWord(raw, at, "uc", parameter)) {
+    if (parameter < 0 || parameter > 16) return false;
+    leading = static_cast<int32_t>(parameter);
+  }
+  if (!rtf_markup::TakeWord(raw, at, "u", parameter)) return false;
+  while (at < raw.size()) {
+    const char c = raw[at];
+    // A brace ends a fallback: none stands in a character's bytes.
+    if (c == '{' || c == '}') return false;
+    ++fallbacks;
+    if (c != '\\' || at + 1 >= raw.size()) {
+      ++at;
+    } else if (raw[at + 1] == '\'') {
+      at += 4;
+    } else if (std::isalpha(static_cast<unsigned char>(raw[at + 1]))) {
+      size_t letters = 0;
+      size_t after = 0;
+      bool hasParameter = false;
+      if (!rtf_markup::WordAt(raw, at, letters, after, parameter, hasParameter)) break;
+      if (std::string_view(raw.data() + at + 1, letters - at - 1) == "bin" && parameter > 0) {
+        after += static_cast<size_t>(parameter);
+      }
+      at = after;
+    } else {
+      at += 2;
+    }
+  }
+  return true;
+}
+
 size_t FindRtfTextSlots(const std::string& raw, size_t from, uint64_t& binaryLeft, std::vector<size_t>& slots) {
   size_t at = from;
   while (at < raw.size()) {

@@ -126,6 +126,13 @@ int32_t RtfUnicodeSkipOf(const std::string& markup);
 // at its start: the \ucN and \fN words of the groups still open there.
 void RtfStateAt(const std::string& raw, size_t end, int32_t& skip, int32_t& font);
 
+// A kept character Windows-1252 lacks, as the reader keeps it: a \uN word
+// with its fallback characters, after the \ucN word that stood right
+// before it, if one did. False for any other object; `leading` is that
+// \ucN's N (-1: none), `fallbacks` how many characters follow the \uN
+// (a \'hh, a control word or a control symbol each counting one).
+bool RtfUnicodeObject(const std::string& raw, int32_t& leading, int32_t& fallbacks);
+
 // Where the NUL bytes that stand for texts are in a kept object's bytes
 // (added to `slots`): every one not inside a \binN word's data, which may
 // hold any byte. Scans from `from` and answers where it stopped (at the

@@ -178,6 +178,10 @@ class CRtfReader {
   // A \u character Windows-1252 lacks, with its fallback as it comes.
   std::string foreign_;
   int32_t fallbackLeft_ = 0;
+  // A paragraph's \ucN word as it stood, while nothing else has come
+  // after it: a \u character Windows-1252 lacks right after it keeps it,
+  // so that the skip it was read with goes out before it.
+  std::string skipWord_;
   // Whether the last character of the paragraph was a blank, the one
   // before the character being gathered was, and the last thing told was
   // an object that stands between words (whose blank after it the next
@@ -1018,6 +1022,8 @@ int CRtfReader::FallbackWord(const SRtfWord& word) {
 }
 
 int CRtfReader::Word(const SRtfWord& word) {
+  std::string skipWord = std::move(skipWord_);
+  skipWord_.clear();
   if (word.name.empty()) {
     freshGroup_ = false;
     // A symbol that is no character of the fallback's own still is one
@@ -1074,6 +1080,7 @@ int CRtfReader::Word(const SRtfWord& word) {
     }
     FormatChanged();
     if (!paragraph_) Kept(word.raw);
+    if (paragraph_) skipWord_ = word.raw;
     return kOk;
   }
   if (kind == ERtfWord::kUnicode) {
@@ -1097,7 +1104,7 @@ int CRtfReader::Word(const SRtfWord& word) {
       CodedCharacter(code);
     } else {
       OpenParagraph();
-      foreign_ = word.raw;
+      foreign_ = skipWord + word.raw;
       foreignBlankBefore_ = lastBlank_;
     }
     fallbackLeft_ = State().unicodeSkip;
@@ -1142,6 +1149,7 @@ int CRtfReader::Run(const std::string& name) {
   bool ended = false;
   for (int c = input_.Get(); c >= 0; c = input_.Get()) {
     int result = kOk;
+    if (c != '\\') skipWord_.clear();
     if (ended) {
       // The document's own group has closed: what follows is kept.
       Kept(std::string(1, static_cast<char>(c)));

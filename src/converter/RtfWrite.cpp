@@ -171,6 +171,8 @@ class CRtfWriter final : public IDocumentEvents {
   void PlaceObjects(int32_t upTo);
   void WriteObject(const SObject& object);
   void FollowObjectFormats(const std::string& raw);
+  // The \ucN a kept object set: the runs after it find it in force.
+  void SetUnicodeSkip(int32_t skip);
   // Whether the objects up to `upTo` have come with all their texts.
   bool ObjectsReady(int32_t upTo) const;
 
@@ -424,7 +426,20 @@ void CRtfWriter::WriteObject(const SObject& object) {
   lastBlank_ = false;
   if (object.binaryLeft > 0) broken_ = true;
   if (object.slots.empty()) {
+    // A character Windows-1252 lacks was read with as many fallback
+    // characters as the \ucN in force asked: where the runs written before
+    // it left another in force, its own goes before it, or a reader would
+    // take what follows as its fallback (or its fallback as text).
+    int32_t leading = -1;
+    int32_t fallbacks = 0;
+    const bool character = !object.group && RtfUnicodeObject(object.raw, leading, fallbacks);
+    if (character && leading < 0 &&
+        (fallbacks != RtfUnicodeSkipOf(state_.markup) || (!known_ && fallbacks != 1))) {
+      Put("\\uc" + std::to_string(fallbacks));
+      leading = fallbacks;
+    }
     Put(object.raw);
+    if (character && leading >= 0) SetUnicodeSkip(leading);
     blankNeeded_ = object.blankAfter;
     return;
   }
@@ -489,6 +504,16 @@ void CRtfWriter::FollowObjectFormats(const std::string& raw) {
       state_.size = 0;
     }
   }
+}
+
+void CRtfWriter::SetUnicodeSkip(int32_t skip) {
+  CRtfCarriedFormats words = CarriedWords(state_.markup);
+  if (skip == 1) {
+    words.erase("uc");
+  } else {
+    words["uc"] = "\\uc" + std::to_string(skip);
+  }
+  state_.markup = JoinRtfFormats(words);
 }
 
 void CRtfWriter::ParagraphFormat(const SCharFormat& format) {

@@ -44,6 +44,19 @@ class ConverterEncodingTest : public ::testing::Test {
     const size_t at = mdf.find("<sv0n0001>");
     return at == std::string::npos ? std::string() : mdf.substr(at + 10);
   }
+  // An MDF body's text without its tags (formats, objects, markup).
+  static std::string Words(const std::string& body) {
+    std::string words;
+    bool tag = false;
+    for (const char c : body) {
+      if (c == '<' || c == '>') {
+        tag = c == '<';
+      } else if (!tag) {
+        words += c;
+      }
+    }
+    return words;
+  }
   // The MDF with the first `from` of its text replaced, as a translation
   // would replace it.
   static std::string Translated(const std::string& mdf, const std::string& from, const std::string& to) {
@@ -305,6 +318,43 @@ TEST_F(ConverterEncodingTest, RtfBinaryDataComesBackWhole) {
   std::string bytes;
   EXPECT_EQ(Run("short.mdf", "short-out.rtf", bytes), mdfconv::kMalformed);
   EXPECT_FALSE(scratch_.Exists("short-out.rtf"));
+}
+
+// A character Windows-1252 lacks is written under the unicode skip it was
+// read with: the \ucN right before it stays with it, and where the
+// translation puts a run of another skip before it, its own goes before it
+// (else a reader takes the text after it as its fallback, or its fallback
+// as text).
+TEST_F(ConverterEncodingTest, RtfCharacterKeepsTheSkipItWasReadWith) {
+  const std::string documents[] = {
+      "{\\rtf1\\ansi\\pard The dog sleeps \\uc0 \\u8594 .\\par The dog sleeps \\uc0\\u8594 , the cat eats.\\par}",
+      "{\\rtf1\\ansi\\pard A \\uc2\\u8594\\'3f\\'3f b \\uc1\\u8594? c\\uc0 \\u8594  d\\par}",
+      "{\\rtf1\\ansi\\uc0\\pard A\\uc1 \\u8594? b {\\uc2 \\u8594??}\\u8594  c\\par}",
+  };
+  for (size_t i = 0; i < std::size(documents); ++i) {
+    const std::string name = "kept" + std::to_string(i);
+    EXPECT_EQ(Export(Import(name + ".rtf", documents[i]), name + "-back.rtf"), documents[i]) << i;
+  }
+  const struct {
+    std::string rtf;
+    std::string word;  // put in a run of no unicode skip's own (1) or of \uc2
+    std::string markup;
+    std::string out;
+  } moved[] = {
+      {"{\\rtf1\\ansi\\pard The big \\uc0 house\\u8594 is old.\\par}", "house", "<cM1b00000000>",
+       "{\\rtf1\\ansi\\pard The big house\\uc0\\u8594 \\uc1 is old.\\par}"},
+      {"{\\rtf1\\ansi\\pard The big house\\u8594? is old.\\par}", "house", "<cM1b00000004\\092uc2>",
+       "{\\rtf1\\ansi\\pard The big \\uc2 house\\uc1\\u8594?\\uc2  is old.\\par}"},
+  };
+  for (size_t i = 0; i < std::size(moved); ++i) {
+    const std::string name = "moved" + std::to_string(i);
+    const std::string mdf =
+        Translated(Import(name + ".rtf", moved[i].rtf), moved[i].word, moved[i].markup + moved[i].word);
+    const std::string out = Export(mdf, name + "-out.rtf");
+    EXPECT_EQ(out, moved[i].out) << i;
+    // Read back, the text around the character is whole.
+    EXPECT_EQ(Words(Body(Import(name + "-again.rtf", out))), Words(Body(mdf))) << i;
+  }
 }
 
 }  // namespace converter_encoding_test
