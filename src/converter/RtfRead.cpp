@@ -205,7 +205,8 @@ class CRtfReader {
   std::string wordsSinceText_;
   bool IsCodeWord(const SRtfWord& word, ERtfWord kind) const;
   int CodeGroup(const SRtfWord& word);
-  int CodeRun(const SRtfWord& word);
+  int CodeRun(const SRtfWord& word, ERtfWord kind);
+  bool TextFollows();
   int WordsOnlyGroup();
   void KeepFreshGroup(std::string raw);
   void NoteCodeStyle(const std::string& raw);
@@ -755,16 +756,22 @@ int CRtfReader::CodeGroup(const SRtfWord& word) {
   return kOk;
 }
 
-// A font of fixed pitch set among the words with no group of its own
-// ("\f6 apt-get\f0  now"): the code runs from its word up to the next
-// font, \plain (each taken into it, as the font it ends with holds after
-// it), a group's end or a word that ends the paragraph, and is one object
-// kept as it stands. Formats and groups inside it are its own.
-int CRtfReader::CodeRun(const SRtfWord& word) {
+// A font of fixed pitch or a character style of code set among the words
+// with no group of its own ("\f6 apt-get\f0  now", "\cs18\f6 apt-get\cs0\f0"):
+// the code runs from its word up to the word after which neither the style
+// nor the font in force is code, \plain (each taken into it, as the format
+// it ends with holds after it), a group's end or a word that ends the
+// paragraph, and is one object kept as it stands. Formats and groups inside
+// it are its own.
+int CRtfReader::CodeRun(const SRtfWord& word, ERtfWord kind) {
   FlushForeign();
   PrepareRun();
   FlushRun();
-  (void)FormatWord(word, ERtfWord::kFont);
+  (void)FormatWord(word, kind);
+  // The run is code while its style or its font is.
+  bool styleCode = kind == ERtfWord::kOtherStyleKind;
+  bool fontCode = kind == ERtfWord::kFont ||
+                  std::find(codeFonts_.begin(), codeFonts_.end(), State().format.font) != codeFonts_.end();
   std::string raw = std::move(wordsSinceText_);
   wordsSinceText_.clear();
   raw += word.raw;
@@ -798,7 +805,10 @@ int CRtfReader::CodeRun(const SRtfWord& word) {
     }
     raw += inner.raw;
     if (!inner.name.empty() && !character) (void)FormatWord(inner, kind);
-    if (kind == ERtfWord::kPlain || (kind == ERtfWord::kFont && !IsCodeWord(inner, kind))) break;
+    if (kind == ERtfWord::kPlain) break;
+    if (kind == ERtfWord::kFont) fontCode = IsCodeWord(inner, kind);
+    if (kind == ERtfWord::kOtherStyleKind && inner.name == "cs") styleCode = IsCodeWord(inner, kind);
+    if (!styleCode && !fontCode) break;
   }
   SRunItem object{SRunItem::kObject, SCharFormat(), std::move(raw)};
   object.blankBefore = lastBlank_;
@@ -807,6 +817,38 @@ int CRtfReader::CodeRun(const SRtfWord& word) {
   lastBlank_ = false;
   FormatChanged();
   return stopped ? Word(stop) : kOk;
+}
+
+// Whether text comes next, after nothing but words a code run holds
+// (formats, styles, words the reader does not know): looked for in the
+// bytes already read ahead.
+bool CRtfReader::TextFollows() {
+  const uint8_t* bytes = nullptr;
+  const size_t size = input_.Buffered(bytes);
+  size_t i = 0;
+  while (i < size) {
+    const char c = static_cast<char>(bytes[i]);
+    if (c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c == '{' || c == '}') return false;
+    if (c != '\\') return true;
+    if (i + 1 >= size) return false;
+    if (!std::isalpha(bytes[i + 1])) return true;  // a character by symbol: \'e9, \~
+    size_t end = i + 1;
+    while (end < size && std::isalpha(bytes[end]) && end - i <= kMaxName) ++end;
+    std::string name(reinterpret_cast<const char*>(bytes) + i + 1, end - i - 1);
+    if (end < size && bytes[end] == '-') ++end;
+    while (end < size && std::isdigit(bytes[end])) ++end;
+    if (end < size && bytes[end] == ' ') ++end;
+    uint8_t special = 0;
+    const ERtfWord kind = Kind(name, special);
+    if (kind == ERtfWord::kUnicode) return true;
+    if (!KeepsGroupFresh(kind) && kind != ERtfWord::kUnicodeSkip) return false;
+    i = end;
+  }
+  return false;
 }
 
 // A group inside a paragraph of control words and no text (a note's mark
@@ -1051,9 +1093,10 @@ int CRtfReader::Word(const SRtfWord& word) {
       freshGroup_ = false;
     }
   }
-  if (State().destination == kBody && IsCodeWord(word, kind) && kind == ERtfWord::kFont) {
-    const int next = input_.Peek();
-    if (next >= 0 && next != '\\' && next != '{' && next != '}' && next != '\r' && next != '\n') return CodeRun(word);
+  // Whatever format words stand between the word that sets code and its
+  // text, the code runs from that word on.
+  if (State().destination == kBody && IsCodeWord(word, kind)) {
+    if (TextFollows()) return CodeRun(word, kind);
   }
   if (kind == ERtfWord::kBin) {
     std::string raw = word.raw;

@@ -690,6 +690,13 @@ std::string CarriedOf(const CRefString& info) {
   return text.GetLength() < 8 ? std::string() : std::string(text.GetText() + 8, text.GetLength() - 8);
 }
 
+// Whether carried markup opens elements (the start tags of a link or a
+// span, escaped): a run of them cut in two would be two elements. The
+// carried format words of a word processor (a colour, a strike-through)
+// are a state that holds until changed, which the writer sets again
+// wherever a run needs it: words in it may part like those in bold.
+bool OpensElements(const std::string& carried) { return carried.starts_with("\\060"); }
+
 // The most tokens a record's runs are gathered over: far past a sentence.
 constexpr uint32_t kMaxGatheredTokens = 4096;
 
@@ -922,6 +929,7 @@ void CDocumentTranslation::GatherCutRuns(CSharedWordList& tokens) {
   std::stable_sort(keys.begin(), keys.end(),
                    [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
   for (const std::string& key : keys) {
+    if (!OpensElements(key)) continue;
     const auto in = [&](uint32_t i) { return carried[i].starts_with(key); };
     uint32_t first = count;
     uint32_t last = 0;

@@ -863,6 +863,16 @@ TEST_F(EngineDocumentTest, CodeInACodeStyleOrAFixedFontStaysAsItStands) {
        rtf + "TYPE \\f6 apt-get install\\f0  NOW, THE HOUSE.\\par\n}"},
       {"bare-end.rtf", rtf + "\\f0 The house \\f6 ls -la\\par\n\\pard\\f0 The dog \\b\\f6 cat file\\plain  is here.\\par\n}",
        rtf + "\\f0 THE HOUSE \\f6 ls -la\\par\n\\pard\\f0 THE DOG \\b\\f6 cat file\\plain  IS HERE.\\par\n}"},
+      // Format words between the font or the style and the code's text,
+      // and a code style set with no group of its own, up to the word after
+      // which neither the style nor the font is code.
+      {"bare-size.rtf", rtf + "Type \\f6\\fs20 apt-get install\\f0  now.\\par\n}",
+       rtf + "TYPE \\f6\\fs20 apt-get install\\f0  NOW.\\par\n}"},
+      {"bare-words.rtf", rtf + "Type \\f6\\b\\fs20\n apt-get install\\f0\\b0  now.\\par\n}",
+       rtf + "TYPE \\f6\\b\\fs20\n apt-get install\\f0\\b0  NOW.\\par\n}"},
+      {"bare-style.rtf", rtf + "Run \\cs18\\f6 apt-get\\cs0\\f0  now.\\par\n}",
+       rtf + "RUN \\cs18\\f6 apt-get\\cs0\\f0  NOW.\\par\n}"},
+      {"style-only.rtf", rtf + "Run \\cs18 apt-get\\cs0  now.\\par\n}", rtf + "RUN \\cs18 apt-get\\cs0  NOW.\\par\n}"},
   };
   for (const auto& [name, content, upper] : cases) {
     driver_->upper = false;
@@ -999,6 +1009,31 @@ TEST_F(EngineDocumentTest, OfficeSymbolsStayInPlaceAndHyphensJoinTheirWords) {
               mdfconv::kOk);
     const size_t body_at = content.find(format == "odt" ? "<office:text>" : "<w:body>");
     EXPECT_EQ(content.substr(std::min(body_at, content.size())), expected) << name;
+  }
+}
+
+}  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// RTF format words the runs carry (a colour, a strike-through) are a state
+// like bold: when the rules move a word out of their run ("The big house"
+// as "the house big"), the word keeps its place and its format, and the
+// words that had the format keep it.
+TEST_F(EngineDocumentTest, RtfCarriedFormatsStayOnTheirWordsInTheirPlaces) {
+  driver_->upper = true;
+  driver_->swap = true;
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"colour.rtf", "{\\rtf1\\ansi The big \\cf1 house is old.\\par}",
+       "{\\rtf1\\ansi THE \\cf1 HOUSE\\plain  BIG \\cf1 IS OLD.\\par}"},
+      {"strike.rtf", "{\\rtf1\\ansi The big \\strike house is old.\\par}",
+       "{\\rtf1\\ansi THE \\strike HOUSE\\plain  BIG \\strike IS OLD.\\par}"},
+      {"bold.rtf", "{\\rtf1\\ansi The big \\b house is old.\\par}", "{\\rtf1\\ansi THE \\b HOUSE\\b0  BIG \\b IS OLD.\\par}"},
+  };
+  for (const auto& [name, content, expected] : cases) {
+    Write(name, content);
+    ASSERT_EQ(RunToEnd(name, "up-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("up-" + name), expected) << name;
   }
 }
 
