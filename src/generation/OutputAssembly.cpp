@@ -124,9 +124,22 @@ bool IsQuotedAsWritten(const CRefString& text) {
   return !view.empty();
 }
 
+// Whether a piece is the node's source token as the analysis kept it: an
+// option, a path or a symbol of code, or a signed number ("-5"), written
+// as it stands.
+bool IsSourceKeptAsWritten(const CObjectRef& node, const CRefString& piece) {
+  const std::string_view view(piece.GetText(), piece.GetLength());
+  const bool signedNumber = view.size() >= 2 && (view[0] == '-' || view[0] == '+') &&
+                            GetCharClass(static_cast<uint8_t>(view[1])) == kCharDigit;
+  if (signedNumber && node.GetClassId() == kClassIdNumber) return true;
+  if (!IsKeptAsWritten(view)) return false;
+  return SameText(node.GetInfoHandleAt(SidePath(kPathSideSource)).GetEntryText(), piece);
+}
+
 }  // namespace output_assembly
 
 using output_assembly::IsQuotedAsWritten;
+using output_assembly::IsSourceKeptAsWritten;
 
 class COutputAssembler {
  public:
@@ -386,6 +399,8 @@ void COutputAssembler::Append(const CRefString& text, const CRefString& info,
   origin.wordClass = node.GetInfoHandleAt(SidePath(kPathSideTarget)).GetCategory();
   if (!node.IsEmpty() && node.GetNodeType() == kNodeKindPunct && Trimmed(text) == CRefString("-")) {
     origin.wordClass = kClassSourceDash;
+  } else if (!node.IsEmpty() && IsSourceKeptAsWritten(node, Trimmed(text))) {
+    origin.wordClass = kClassKeptAsWritten;
   }
   origins_.push_back(origin);
 }

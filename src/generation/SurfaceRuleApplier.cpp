@@ -184,6 +184,10 @@ const CRefString& CSurfaceRuleApplier::Word(int32_t i) const {
   return i >= 0 && i < WordCount() ? words_[static_cast<size_t>(i)] : EmptyWord();
 }
 
+bool CSurfaceRuleApplier::IsFixed(int32_t i) const {
+  return ClassPasses(kClassSourceDash, i) || ClassPasses(kClassKeptAsWritten, i);
+}
+
 bool CSurfaceRuleApplier::ClassPasses(uint8_t required, int32_t i) const {
   if (required == 0) return true;
   return i >= 0 && i < WordCount() && wordClasses_[static_cast<size_t>(i)] == required;
@@ -473,7 +477,7 @@ void CSurfaceRuleApplier::ContractionPass(const SPreparedSurfaceRule& rule,
   for (int32_t i = 0; i < WordCount(); ++i) {
     if (!Matches(first, View(Word(i))) || !Matches(second, View(Word(i + 1))) ||
         !ClassPasses(rule.firstClass, i) || !ClassPasses(rule.secondClass, i + 1) ||
-        ClassPasses(kClassSourceDash, i) || ClassPasses(kClassSourceDash, i + 1)) {
+        IsFixed(i) || IsFixed(i + 1)) {
       continue;
     }
     const CRefString a = Word(i);
@@ -505,7 +509,8 @@ void CSurfaceRuleApplier::FormChoicePass(const SPreparedSurfaceRule& rule,
   if (!MayMatchSomeWord(first) || !MayMatchSomeWord(second)) return;
   for (int32_t i = 0; i < WordCount(); ++i) {
     if (!Matches(first, View(Word(i))) || !Matches(second, View(Word(i + 1))) ||
-        !ClassPasses(rule.firstClass, i) || !ClassPasses(rule.secondClass, i + 1)) {
+        !ClassPasses(rule.firstClass, i) || !ClassPasses(rule.secondClass, i + 1) ||
+        ClassPasses(kClassKeptAsWritten, i) || ClassPasses(kClassKeptAsWritten, i + 1)) {
       continue;
     }
     const CRefString w1 = Word(i);

@@ -98,6 +98,9 @@ class CSurfaceRuleApplier {
   int32_t WordCount() const { return static_cast<int32_t>(words_.size()); }
   // A class byte of 0 passes any word.
   bool ClassPasses(uint8_t required, int32_t i) const;
+  // Whether word i is one no contraction joins: a source dash or a token
+  // kept as written.
+  bool IsFixed(int32_t i) const;
   // Reads the words and their classes from the map again.
   void Collect();
   void Contract(int32_t i, const CRefString& a, const CRefString& b, const CRefString& c,
@@ -131,6 +134,11 @@ class CSurfaceRuleApplier {
 // token of its own between blanks ("- each"; a hyphen written on a word
 // is part of that word's token): no rule joins a word to it.
 inline constexpr uint8_t kClassSourceDash = 0xFF;
+
+// The class of a piece that is a token the source analysis kept as written
+// (an option, a path, a symbol of code: "-la", "--help"): written as it
+// stands, it is joined to no word and joins none.
+inline constexpr uint8_t kClassKeptAsWritten = 0xFE;
 
 // The whole step for one sentence; answers the number of class
 // collections it made.

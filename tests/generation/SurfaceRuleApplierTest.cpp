@@ -126,6 +126,10 @@ TEST(SurfaceRuleApplier, PatternPathsCarryTheMatchedRestIntoTheNewWord) {
       // A dash the source set as punctuation between blanks joins nothing.
       {kLanguageGerman, {"-", "je"}, {kClassSourceDash, 0}, {"-", "je"}},
       {kLanguageGerman, {"A", "-", "b"}, {0, kClassSourceDash, 0}, {"A", "-", "b"}},
+      // An option the source kept as written joins no word, nor a word it.
+      {kLanguageGerman, {"ls", "-la", "jetzt"}, {0, kClassKeptAsWritten, 0}, {"ls", "-la", "jetzt"}},
+      {kLanguageGerman, {"dann", "--help"}, {0, kClassKeptAsWritten}, {"dann", "--help"}},
+      {kLanguageGerman, {"-v", "-", "Zug"}, {kClassKeptAsWritten, 0, 0}, {"-v", "-Zug"}},
   };
   for (const SRuleCase& c : cases) CheckAll(c);
 }
