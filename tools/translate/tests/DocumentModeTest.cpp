@@ -1075,3 +1075,38 @@ TEST_F(DocumentModeTest, EmojiElidedLinksAndBareCodeFontsStay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A colour the RTF runs carry marks its words in their places when the
+// translation moves a word out of its run, an option stays apart from the
+// words around it in German, and code in a fixed font stays as it stands
+// whatever format words come before its text.
+TEST_F(DocumentModeTest, CarriedFormatsOptionsAndCodeAfterFormatWordsStay) {
+  const auto translate = [&](const std::string& from, const std::string& to, const std::string& in,
+                             const std::string& out) {
+    const std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM "' --from " + from +
+                                " --to " + to + " --installation '" WB_CORE_INSTALLATION "' '" + in + "' '" + out +
+                                "' 2> '" + records_.FilePathText("errors") + "'";
+    return std::system(command.c_str());
+  };
+  ASSERT_TRUE(scratch_.WriteFile("colour.rtf", "{\\rtf1\\ansi The white \\cf1 house is here.\\par}"));
+  ASSERT_EQ(translate("eng", "spa", "colour.rtf", "colour-out.rtf"), 0) << records_.ReadFile("errors");
+  EXPECT_NE(scratch_.ReadFile("colour-out.rtf").find("{\\rtf1\\ansi La \\cf1 casa\\plain  blanca \\cf1 est"),
+            std::string::npos)
+      << scratch_.ReadFile("colour-out.rtf");
+
+  ASSERT_TRUE(scratch_.WriteFile("option.txt", "Run ls -la now.\nRun it then --help now.\n"));
+  ASSERT_EQ(translate("eng", "deu", "option.txt", "option-out.txt"), 0) << records_.ReadFile("errors");
+  const std::string options = scratch_.ReadFile("option-out.txt");
+  EXPECT_NE(options.find(" ls -la "), std::string::npos) << options;
+  EXPECT_NE(options.find(" --help "), std::string::npos) << options;
+
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times;}{\\f6\\fmodern Courier New;}}\\pard ";
+  ASSERT_TRUE(scratch_.WriteFile("sized.rtf", rtf + "The house and \\f6\\fs20 apt-get install\\f0  are here.\\par\n}"));
+  ASSERT_EQ(translate("eng", "spa", "sized.rtf", "sized-out.rtf"), 0) << records_.ReadFile("errors");
+  EXPECT_NE(scratch_.ReadFile("sized-out.rtf").find("casa y \\f6\\fs20 apt-get install\\f0  "), std::string::npos)
+      << scratch_.ReadFile("sized-out.rtf");
+}
+
+}  // namespace
