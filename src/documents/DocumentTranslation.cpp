@@ -294,8 +294,10 @@ std::string BreakOf(const std::string& gap) {
   bool any = false;
   size_t blanks = 0;
   // Where a space of another kind stood after a blank of the text and the
-  // one its reader adds.
+  // one its reader adds, or objects that tell no blanks of their own (an
+  // RTF group holding a character) after a blank.
   size_t objectAt = std::string::npos;
+  bool toldBlanks = false;
   for (size_t at = 0; at < gap.size();) {
     if (gap[at] == '<') {
       const size_t close = gap.find('>', at);
@@ -305,7 +307,8 @@ std::string BreakOf(const std::string& gap) {
         kept.append(gap, at, end - at);
         any = true;
       } else if (IsObjectElement(element) || element.starts_with("<co")) {
-        if (blanks > 1) objectAt = kept.size();
+        if (blanks > 1 || (blanks == 1 && element.starts_with("<eO"))) objectAt = kept.size();
+        toldBlanks = toldBlanks || element.starts_with("<eB") || element.starts_with("<eA");
       }
       // Blanks before an object are no run: the reader adds one before a
       // space of another kind, which takes its place.
@@ -313,7 +316,7 @@ std::string BreakOf(const std::string& gap) {
       at = end;
       continue;
     }
-    if (gap[at] == ' ' && objectAt == kept.size()) {
+    if (gap[at] == ' ' && objectAt == kept.size() && (!toldBlanks || kept.size() > 1)) {
       // A space between blanks stays between them: its anchor, which the
       // word after the gap carries, is written at the mark.
       kept += kObjectMark;

@@ -805,6 +805,8 @@ TEST_F(EngineDocumentTest, LayoutCharactersStayWhereTheyStood) {
       {"zwsp-blanks.txt", "The house \xE2\x80\x8B is big.\n"},
       {"zwsp-blanks.html", "<p>The house &#8203; is big. The house &#8195; is big.</p>"},
       {"zwsp-blanks.rtf", "{\\rtf1\\ansi The house \\u8203? is big. The house \\u8195? is big.\\par}"},
+      // So does a group holding a character between two blanks.
+      {"group.rtf", "{\\rtf1\\ansi The dog {\\u8594?} sleeps. The big {\\uc0 \\u8594} house is old.\\par}"},
   };
   for (const auto& [name, content] : cases) {
     Write(name, content);
@@ -823,6 +825,8 @@ TEST_F(EngineDocumentTest, LayoutCharactersStayWhereTheyStood) {
       {"zwsp-blanks-up.txt", "The big \xE2\x80\x8B house is old.\n", "THE \xE2\x80\x8B HOUSE BIG IS OLD.\n"},
       {"zwsp-blanks-up.rtf", "{\\rtf1\\ansi The big \\u8203? house is old.\\par}",
        "{\\rtf1\\ansi THE \\u8203? HOUSE BIG IS OLD.\\par}"},
+      {"group-up.rtf", "{\\rtf1\\ansi The big {\\uc0 \\u8594} house is old.\\par}",
+       "{\\rtf1\\ansi THE {\\uc0 \\u8594} HOUSE BIG IS OLD.\\par}"},
   };
   for (const auto& [name, content, expected] : moved) {
     Write(name, content);
