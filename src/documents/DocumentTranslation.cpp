@@ -278,28 +278,49 @@ bool MappedRaw(const std::string& raw, const std::string& source, const std::str
 
 bool IsLineBreakElement(std::string_view element) { return element.starts_with("<pL"); }
 
+// Marks in a kept layout the place of the object anchor that the word
+// after it carries: the anchor's format change is written there.
+constexpr char kObjectMark = '\x1E';
+
 // The layout of the text between two tokens: its tabs, line breaks, form
 // feeds and vertical tabs, with the blanks around them, or a run of more
 // than one blank (a text table's columns), without the other markup (the
-// formats go with the tokens' infos, objects after the record's text);
+// formats go with the tokens' infos, objects after the record's text),
+// or blanks on both sides of a space of another kind (its anchor's place
+// marked);
 // empty when it holds none of them, a single blank being the words' own.
 std::string BreakOf(const std::string& gap) {
   std::string kept;
   bool any = false;
   size_t blanks = 0;
+  // Where a space of another kind stood after a blank of the text and the
+  // one its reader adds, or objects that tell no blanks of their own (an
+  // RTF group holding a character) after a blank.
+  size_t objectAt = std::string::npos;
+  bool toldBlanks = false;
   for (size_t at = 0; at < gap.size();) {
     if (gap[at] == '<') {
       const size_t close = gap.find('>', at);
       const size_t end = close == std::string::npos ? gap.size() : close + 1;
-      if (IsLineBreakElement(std::string_view(gap).substr(at))) {
+      const std::string_view element = std::string_view(gap).substr(at, end - at);
+      if (IsLineBreakElement(element)) {
         kept.append(gap, at, end - at);
         any = true;
+      } else if (IsObjectElement(element) || element.starts_with("<co")) {
+        if (blanks > 1 || (blanks == 1 && element.starts_with("<eO"))) objectAt = kept.size();
+        toldBlanks = toldBlanks || element.starts_with("<eB") || element.starts_with("<eA");
       }
       // Blanks before an object are no run: the reader adds one before a
       // space of another kind, which takes its place.
       blanks = 0;
       at = end;
       continue;
+    }
+    if (gap[at] == ' ' && objectAt == kept.size() && (!toldBlanks || kept.size() > 1)) {
+      // A space between blanks stays between them: its anchor, which the
+      // word after the gap carries, is written at the mark.
+      kept += kObjectMark;
+      any = true;
     }
     if (gap[at] != ' ' && blanks > 1) any = true;
     blanks = gap[at] == ' ' ? blanks + 1 : 0;
@@ -584,10 +605,13 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
 }
 
 // The marks the spacing tables set without blanks, which writers also set
-// between blanks: the dashes and the ellipsis. A translation keeps the
-// blanks the source gave them.
+// between blanks: the dashes and the ellipsis, the comparison signs (whose
+// escaped forms the tables hold for chevron quotes), the currency signs
+// and the number sign. A translation keeps the blanks the source gave them.
 bool CDocumentTranslation::IsSpacedMark(const std::string& text) {
-  return text == "\x85" || text == "\x96" || text == "\x97" || text == "..." || IsSign(text);
+  return text == "\x85" || text == "\x96" || text == "\x97" || text == "..." || text == "--" || text == "<" ||
+         text == ">" || text == "$" || text == "#" || text == "\xA2" || text == "\xA3" || text == "\xA5" ||
+         IsSign(text);
 }
 
 // The signs the tables space as words, which a document may set right
@@ -1104,7 +1128,7 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
     const std::string own = Std(tokens.GetText(i));
     SSpacedMark* const mark = IsSpacedMark(own) ? NextSpacedMark(own) : nullptr;
     const bool markBlank = (mark != nullptr && mark->before) || (blankAfterMark && !TakesNoBlankBefore(own));
-    const bool signWithoutBlank = mark != nullptr && !mark->before && IsSign(own);
+    const bool signWithoutBlank = mark != nullptr && !mark->before;
     bool broken = false;
     for (size_t k = 0; k < breaks_.size(); ++k) {
       if (carrier[k] != i) continue;
@@ -1113,7 +1137,15 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
         while (!out.empty() && out.back() == ' ') out.pop_back();
       }
       broken = true;
-      out += breaks_[k];
+      const size_t object = breaks_[k].find(kObjectMark);
+      if (object == std::string::npos) {
+        out += breaks_[k];
+        continue;
+      }
+      out.append(breaks_[k], 0, object);
+      out += beginning;
+      beginning.clear();
+      out.append(breaks_[k], object + 1);
     }
     if (!broken && !signWithoutBlank &&
         (spacing.WantsBlankBefore(text) || (markBlank && !out.empty() && out.back() != ' '))) {
@@ -1132,7 +1164,10 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
   // A break whose word the translation left out still stands in the
   // record, at its sentence's end.
   for (size_t k = 0; k < breaks_.size(); ++k) {
-    if (carrier[k] == tokens.GetCount()) out += breaks_[k];
+    if (carrier[k] != tokens.GetCount()) continue;
+    std::string kept = breaks_[k];
+    std::erase(kept, kObjectMark);
+    out += kept;
   }
   return Ref(Std(prefix_) + out + Std(suffix_));
 }

@@ -530,6 +530,11 @@ TEST_F(EngineDocumentTest, AnUnchangedTranslationGivesEveryCharacterAndBlankBack
       {"cr.txt", "The house is big.\rThe dog sleeps.\r"},
       {"mixed.txt", "The house is big.\r\nThe dog sleeps.\nThe cat is small.\r\n"},
       {"mixed-open.txt", "one\rtwo\nthree\r\nfour"},
+      // Signs the spacing tables set against a word keep the blanks the
+      // text gave them, between blanks and without.
+      {"signs.html", "<p>If 1 &lt; 5 and 3 &gt; 2 then x = y + z * w, a -- b, # 2 and $ 5; 1&lt;5, $5.</p>\n"},
+      {"signs.txt", "If 1 < 5 and 3 > 2 then x = y + z * w, a -- b, # 2 and $ 5; 1<5, $5.\n"},
+      {"signs.rtf", "{\\rtf1\\ansi If 1 < 5 and 3 > 2 then x = y + z * w, a -- b and \\'a3 5.\\par}"},
   };
   for (const auto& [name, content] : cases) {
     Write(name, content);
@@ -796,6 +801,12 @@ TEST_F(EngineDocumentTest, LayoutCharactersStayWhereTheyStood) {
       {"zwsp.txt", "The house\xE2\x80\x8Bis old.\n"},
       {"zwsp.html", "<p>The house&#8203;is old. The house is&nbsp; old.</p>"},
       {"zwsp.rtf", "{\\rtf1\\ansi The house\\u8203?is old. The house is\\u160? old.\\par}"},
+      // A space of another kind between two blanks keeps them both.
+      {"zwsp-blanks.txt", "The house \xE2\x80\x8B is big.\n"},
+      {"zwsp-blanks.html", "<p>The house &#8203; is big. The house &#8195; is big.</p>"},
+      {"zwsp-blanks.rtf", "{\\rtf1\\ansi The house \\u8203? is big. The house \\u8195? is big.\\par}"},
+      // So does a group holding a character between two blanks.
+      {"group.rtf", "{\\rtf1\\ansi The dog {\\u8594?} sleeps. The big {\\uc0 \\u8594} house is old.\\par}"},
   };
   for (const auto& [name, content] : cases) {
     Write(name, content);
@@ -811,6 +822,11 @@ TEST_F(EngineDocumentTest, LayoutCharactersStayWhereTheyStood) {
       {"columns.rtf", "{\\rtf1\\ansi The big   house is old.\\par}", "{\\rtf1\\ansi THE   HOUSE BIG IS OLD.\\par}"},
       {"columns.html", "<p>The big\n  house is old.</p>", "<p>THE\n  HOUSE BIG IS OLD.</p>"},
       {"zwsp-up.txt", "The big\xE2\x80\x8Bhouse is old.\n", "THE\xE2\x80\x8BHOUSE BIG IS OLD.\n"},
+      {"zwsp-blanks-up.txt", "The big \xE2\x80\x8B house is old.\n", "THE \xE2\x80\x8B HOUSE BIG IS OLD.\n"},
+      {"zwsp-blanks-up.rtf", "{\\rtf1\\ansi The big \\u8203? house is old.\\par}",
+       "{\\rtf1\\ansi THE \\u8203? HOUSE BIG IS OLD.\\par}"},
+      {"group-up.rtf", "{\\rtf1\\ansi The big {\\uc0 \\u8594} house is old.\\par}",
+       "{\\rtf1\\ansi THE {\\uc0 \\u8594} HOUSE BIG IS OLD.\\par}"},
   };
   for (const auto& [name, content, expected] : moved) {
     Write(name, content);
