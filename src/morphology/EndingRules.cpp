@@ -180,6 +180,7 @@ CAttributeSet GuessedNounGender(const CRefString& word, int32_t language,
   if (language == kLanguageEnglish || attributes.HasAny(kAnyGender)) return attributes;
   uint32_t gender = kMasculine;
   if (!attributes.HasAny(kProper) && HasFeminineEnding(word, language)) gender = kFeminine;
+  if (!attributes.HasAny(kProper) && HasNeuterEnding(word, language)) gender = kNeuter;
   return CAttributeSet(attributes.GetMask() | gender);
 }
 

@@ -55,7 +55,7 @@ uint32_t CountBlankSeparatedWords(const char* text, uint32_t length);
 
 // The attributes of a noun of the language with the gender the import
 // and the workbench give one that has none: Masculine for a proper noun,
-// else Feminine or Masculine by its ending; English nouns and nouns with
+// else Feminine, Neuter or Masculine by its ending; English nouns and nouns with
 // a gender keep the attributes as they are.
 CAttributeSet GuessedNounGender(const CRefString& word, int32_t language,
                                 const CAttributeSet& attributes);

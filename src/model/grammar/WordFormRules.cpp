@@ -140,6 +140,62 @@ PrefixList PrefixListFor(char first) {
   return {};
 }
 
+// German noun genders by suffix. A suffix counts only after a stem of at
+// least one letter, so that a word that is only the suffix (Ei, um) takes
+// none. The rows are tried in order: the masculine
+// suffixes of persons and agents come before the feminine -e and -in they
+// end in or resemble, the neuter diminutives before the feminine -e.
+enum class EGermanEndingGender { kNone, kMasculine, kFeminine, kNeuter };
+struct SGermanEnding {
+  const char* suffix;
+  EGermanEndingGender gender;
+};
+constexpr SGermanEnding kGermanEndings[] = {
+    // Diminutives and the neuter abstract and Latin suffixes.
+    {"chen", EGermanEndingGender::kNeuter},
+    {"lein", EGermanEndingGender::kNeuter},
+    {"ment", EGermanEndingGender::kNeuter},
+    {"tum", EGermanEndingGender::kNeuter},
+    {"nis", EGermanEndingGender::kNeuter},
+    // Raum, Baum, Traum are masculine; Zentrum, Museum, Datum neuter.
+    {"aum", EGermanEndingGender::kMasculine},
+    {"um", EGermanEndingGender::kNeuter},
+    // Persons, agents and the Latin and Greek masculine suffixes.
+    {"ling", EGermanEndingGender::kMasculine},
+    {"ismus", EGermanEndingGender::kMasculine},
+    {"ant", EGermanEndingGender::kMasculine},
+    {"ent", EGermanEndingGender::kMasculine},
+    {"ist", EGermanEndingGender::kMasculine},
+    {"or", EGermanEndingGender::kMasculine},
+    {"ig", EGermanEndingGender::kMasculine},
+    {"ich", EGermanEndingGender::kMasculine},
+    // The feminine suffixes of abstract and derived nouns; most nouns in -e.
+    {"ung", EGermanEndingGender::kFeminine},
+    {"heit", EGermanEndingGender::kFeminine},
+    {"keit", EGermanEndingGender::kFeminine},
+    {"schaft", EGermanEndingGender::kFeminine},
+    {"ion", EGermanEndingGender::kFeminine},
+    {"t\xE4t", EGermanEndingGender::kFeminine},
+    {"ik", EGermanEndingGender::kFeminine},
+    {"ei", EGermanEndingGender::kFeminine},
+    {"ur", EGermanEndingGender::kFeminine},
+    {"enz", EGermanEndingGender::kFeminine},
+    {"anz", EGermanEndingGender::kFeminine},
+    {"erin", EGermanEndingGender::kFeminine},
+    {"e", EGermanEndingGender::kFeminine},
+};
+constexpr uint32_t kGermanMinimumStem = 1;
+
+EGermanEndingGender GermanEndingGender(const CRefString& word) {
+  for (const SGermanEnding& ending : kGermanEndings) {
+    const auto length = static_cast<uint32_t>(std::strlen(ending.suffix));
+    if (word.GetLength() >= length + kGermanMinimumStem && EndsWith(word, ending.suffix)) {
+      return ending.gender;
+    }
+  }
+  return EGermanEndingGender::kNone;
+}
+
 }  // namespace
 
 char CharFromEnd(const CRefString& text, uint32_t n) {
@@ -190,9 +246,15 @@ bool HasFeminineEnding(const CRefString& word, int32_t language) {
       // classe is masculine although base is not.
       if (EndsWith(word, "se") && !EndsWith(word, "sse")) return true;
       return EndsWith(word, "ude") || EndsWith(word, "ade");
+    case kLanguageGerman:
+      return GermanEndingGender(word) == EGermanEndingGender::kFeminine;
     default:
       return false;
   }
+}
+
+bool HasNeuterEnding(const CRefString& word, int32_t language) {
+  return language == kLanguageGerman && GermanEndingGender(word) == EGermanEndingGender::kNeuter;
 }
 
 void SetOrdinalFeatures(CFeatureVector& a, CFeatureVector& person, CFeatureVector& b,

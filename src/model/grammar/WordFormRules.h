@@ -25,9 +25,13 @@ char CharFromEnd(const CRefString& text, uint32_t n);
 bool IsAllDigits(const CRefString& text);
 
 // Whether a noun's ending marks it feminine in that language (Spanish,
-// French, Italian and Portuguese have such endings; English and German
-// never answer true). An empty word is never feminine.
+// French, Italian, Portuguese and German have such endings; English never
+// answers true). An empty word is never feminine.
 bool HasFeminineEnding(const CRefString& word, int32_t language);
+// Whether a noun's ending marks it neuter: German diminutives and the
+// neuter suffixes (-chen, -lein, -ment, -tum, -nis, -um); no other
+// language answers true.
+bool HasNeuterEnding(const CRefString& word, int32_t language);
 
 // Numbers written in digits. ORs the agreement bits of the number into the
 // agreement vectors `a` and `b` and its person bits into `person`, and

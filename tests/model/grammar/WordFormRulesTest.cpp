@@ -117,6 +117,20 @@ TEST(WordFormRulesTest, FeminineEndingsFollowEachLanguagesList) {
       {kLanguageEnglish, "nation", false},
       {kLanguageEnglish, "idea", false},
       {kLanguageGerman, "Frau", false},
+      {kLanguageGerman, "Cyberbetrugsmasche", true},
+      {kLanguageGerman, "Wohnung", true},
+      {kLanguageGerman, "Freiheit", true},
+      {kLanguageGerman, "Gesellschaft", true},
+      {kLanguageGerman, "Nation", true},
+      {kLanguageGerman, "Universit\xE4t", true},
+      {kLanguageGerman, "Musik", true},
+      {kLanguageGerman, "B\xE4" "ckerei", true},
+      {kLanguageGerman, "Kultur", true},
+      {kLanguageGerman, "Lehrerin", true},
+      {kLanguageGerman, "M\xE4" "dchen", false},
+      {kLanguageGerman, "Student", false},
+      {kLanguageGerman, "Lehrer", false},
+      {kLanguageGerman, "Ei", false},
       {kLanguageNone, "casa", false},
       {kLanguageSpanish, "", false},
       {kLanguagePortuguese, "", false},
@@ -521,3 +535,19 @@ TEST(WordFormRulesTest, SeparablePrefixSearchBehindAnUnknownPrefixFindsNothing) 
 }
 
 }  // namespace
+
+TEST(WordFormRulesTest, GermanNeuterEndingsAreTheDiminutivesAndTheNeuterSuffixes) {
+  struct Case {
+    const char* word;
+    bool neuter;
+  };
+  const Case cases[] = {
+      {"M\xE4" "dchen", true}, {"Fr\xE4" "ulein", true}, {"Dokument", true}, {"Zentrum", true},
+      {"Eigentum", true},    {"Ergebnis", true},     {"Raum", false},    {"Wohnung", false},
+      {"Lehrling", false},   {"Kommunismus", false}, {"um", false},      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasNeuterEnding(CRefString(c.word), kLanguageGerman), c.neuter) << c.word;
+  }
+  EXPECT_FALSE(HasNeuterEnding(CRefString("documento"), kLanguageSpanish));
+}
