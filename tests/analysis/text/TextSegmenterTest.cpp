@@ -140,6 +140,18 @@ TEST(TextSegmenter, TokensGapsAndKindsFollowTheTokenRules) {
        {"[]a:0", "[]7:1", "[],:2", "[]\"-:2", "[]b:0", "[]:7"}},
       {"a < b", kSplitterPlain, {"[]a:0", "[]<:2", "[]b:0", "[]:7"}},
       {"a <b> \\046 b", kSplitterTagged, {"[]a:0", "[<b>].:2", "[]b:0", "[]:7"}},
+      // Straight single quotes that pair around words in one sentence are
+      // quote tokens; an unpaired one stays in its word as an apostrophe.
+      {"He said 'big house' now.", kSplitterPlain,
+       {"[]He:0", "[]said:0", "[]-':2", "[]big:0", "[]house:0", "[]'-:2", "[]now.:6", "[]:7"}},
+      {"('yes'), 'no'.", kSplitterPlain,
+       {"[](:2", "[]-':2", "[]yes:0", "[]'-:2", "[]):2", "[],:2", "[]-':2", "[]no:0", "[]'-:2", "[].:2", "[]:7"}},
+      {"The students' rock 'n' roll, don't tell 'em.", kSplitterPlain,
+       {"[]The:0", "[]students':0", "[]rock:0", "[]':2", "[]n':0", "[]roll:0", "[],:2", "[]don't:0", "[]tell:0",
+        "[]':2", "[]em.:6", "[]:7"}},
+      {"l'homme dell'acqua c'est 'a. b'", kSplitterPlain,
+       {"[]l'homme:0", "[]dell'acqua:0", "[]c'est:0", "[]':2", "[]a.:6", "[]b':0", "[]:7"}},
+      {"<b>'big</b> house'", kSplitterTagged, {"[<b>]-':2", "[]big:0", "[</b>]house:0", "[]'-:2", "[]:7"}},
   };
   for (const SSegmentCase& c : cases) {
     EXPECT_EQ(SegmentText(c.text, c.type), c.segments) << "text \"" << c.text << "\" kind " << c.type;
