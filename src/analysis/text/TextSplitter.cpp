@@ -393,7 +393,8 @@ class CTextSplitter::CTokenScan {
       return kTokenPunctuation;
     }
     if (acc_.Length() == 1 && acc_.Data()[0] == '\'' && s_.position_ > 0) {
-      if (opening && (PathLength(s_.position_) > 0 || PairedClosing(s_.position_ - 1) != kNoPair)) {
+      // A quote glued to the word after it opens it, paired or not ("'em").
+      if (opening && (PathLength(s_.position_) > 0 || MayOpenWords(QuoteBefore(s_.position_)))) {
         s_.token_ = kOpeningSingleQuoteToken;
         return kTokenPunctuation;
       }
@@ -630,6 +631,27 @@ class CTextSplitter::CTokenScan {
 
   static constexpr uint32_t kNoPair = UINT32_MAX;
 
+  // In the tagged kind, the first place at or after `at` outside a tag.
+  uint32_t AfterTags(uint32_t at) const {
+    while (Tagged && at < length_ && text_[at] == '<') {
+      const size_t close = std::string_view(text_, length_).find('>', at);
+      if (close == std::string_view::npos) break;
+      at = static_cast<uint32_t>(close + 1);
+    }
+    return at;
+  }
+  // The place of the mark read last before `end`, in the tagged kind in
+  // front of the tags in between.
+  uint32_t QuoteBefore(uint32_t end) const {
+    uint32_t at = end - 1;
+    while (Tagged && at > 0 && text_[at] == '>') {
+      const size_t open = std::string_view(text_, at).rfind('<');
+      if (open == std::string_view::npos || open == 0) break;
+      at = static_cast<uint32_t>(open - 1);
+    }
+    return at;
+  }
+
   bool IsLetterAt(uint32_t at) const {
     return at < length_ && kClassTable[static_cast<uint8_t>(text_[at])] == kCharLetter;
   }
@@ -648,7 +670,7 @@ class CTextSplitter::CTokenScan {
   // blank or an opening bracket (in the tagged kind also after a tag), and
   // before a letter.
   bool MayOpenWords(uint32_t at) const {
-    if (text_[at] != '\'' || !IsLetterAt(at + 1)) return false;
+    if (text_[at] != '\'' || !IsLetterAt(AfterTags(at + 1))) return false;
     if (at == 0) return true;
     const char before = text_[at - 1];
     return IsBreakAt(at - 1) || before == '(' || before == '[' || (Tagged && before == '>');
@@ -656,7 +678,7 @@ class CTextSplitter::CTokenScan {
   // One that may close them: after a letter, before a blank, a mark or the
   // end.
   bool MayCloseWords(uint32_t at) const {
-    if (text_[at] != '\'' || at == 0 || !IsLetterAt(at - 1)) return false;
+    if (text_[at] != '\'' || !WordBefore(at)) return false;
     if (at + 1 >= length_) return true;
     const uint8_t k = kClassTable[static_cast<uint8_t>(text_[at + 1])];
     return !IsWordClass(k);
