@@ -535,6 +535,9 @@ TEST_F(EngineDocumentTest, AnUnchangedTranslationGivesEveryCharacterAndBlankBack
       {"signs.html", "<p>If 1 &lt; 5 and 3 &gt; 2 then x = y + z * w, a -- b, # 2 and $ 5; 1&lt;5, $5.</p>\n"},
       {"signs.txt", "If 1 < 5 and 3 > 2 then x = y + z * w, a -- b, # 2 and $ 5; 1<5, $5.\n"},
       {"signs.rtf", "{\\rtf1\\ansi If 1 < 5 and 3 > 2 then x = y + z * w, a -- b and \\'a3 5.\\par}"},
+      // Straight single quotes around words and apostrophes in words.
+      {"single-quotes.txt", "He said 'big house' now. ('yes'), 'no'.\nThe students' rock 'n' roll, don't tell 'em.\n"},
+      {"single-quotes.html", "<p>He said '<b>big</b> house' now. L'homme dell'acqua c'est 'a. b'</p>\n"},
   };
   for (const auto& [name, content] : cases) {
     Write(name, content);

@@ -328,8 +328,9 @@ class CTextSplitter::CTokenScan {
     acc_.Empty(s_.position_);
   }
 
-  // Whether the quotation mark at `at` closes a token kept as written.
-  bool ClosesKept(uint32_t at) const { return ClosesKeptQuote(at); }
+  // Whether the quotation mark at `at` closes a token kept as written or
+  // quoted words.
+  bool ClosesKept(uint32_t at) const { return ClosesKeptQuote(at) || ClosesWords(at); }
 
   int Run() {
     for (;;) {
@@ -392,11 +393,12 @@ class CTextSplitter::CTokenScan {
       return kTokenPunctuation;
     }
     if (acc_.Length() == 1 && acc_.Data()[0] == '\'' && s_.position_ > 0) {
-      if (opening && PathLength(s_.position_) > 0) {
+      // A quote glued to the word after it opens it, paired or not ("'em").
+      if (opening && (PathLength(s_.position_) > 0 || MayOpenWords(QuoteBefore(s_.position_)))) {
         s_.token_ = kOpeningSingleQuoteToken;
         return kTokenPunctuation;
       }
-      if (ClosesKeptQuote(s_.position_ - 1)) {
+      if (ClosesKeptQuote(s_.position_ - 1) || ClosesWords(s_.position_ - 1)) {
         s_.token_ = kClosingSingleQuoteToken;
         return kTokenPunctuation;
       }
@@ -518,7 +520,7 @@ class CTextSplitter::CTokenScan {
       c_ = Mark();
       StartLook();
       state_ = 7;
-    } else if (k == kCharLetter || (!atEnd_ && ch_ == '\'')) {
+    } else if (k == kCharLetter || (!atEnd_ && ch_ == '\'' && !ClosesWords(a_.position))) {
       AppendRun(kRunLetters);
     } else if (k == kCharDigit) {
       state_ = 4;
@@ -625,6 +627,85 @@ class CTextSplitter::CTokenScan {
       if (text_[--open] == quote) break;
     }
     return text_[open] == quote && open + 1 < at && PathLength(open + 1) == at - (open + 1);
+  }
+
+  static constexpr uint32_t kNoPair = UINT32_MAX;
+
+  // In the tagged kind, the first place at or after `at` outside a tag.
+  uint32_t AfterTags(uint32_t at) const {
+    while (Tagged && at < length_ && text_[at] == '<') {
+      const size_t close = std::string_view(text_, length_).find('>', at);
+      if (close == std::string_view::npos) break;
+      at = static_cast<uint32_t>(close + 1);
+    }
+    return at;
+  }
+  // The place of the mark read last before `end`, in the tagged kind in
+  // front of the tags in between.
+  uint32_t QuoteBefore(uint32_t end) const {
+    uint32_t at = end - 1;
+    while (Tagged && at > 0 && text_[at] == '>') {
+      const size_t open = std::string_view(text_, at).rfind('<');
+      if (open == std::string_view::npos || open == 0) break;
+      at = static_cast<uint32_t>(open - 1);
+    }
+    return at;
+  }
+
+  bool IsLetterAt(uint32_t at) const {
+    return at < length_ && kClassTable[static_cast<uint8_t>(text_[at])] == kCharLetter;
+  }
+  bool IsBreakAt(uint32_t at) const {
+    const uint8_t k = kClassTable[static_cast<uint8_t>(text_[at])];
+    return k == kCharBlank || k == kCharTab || k == kCharControl;
+  }
+  // Whether a sentence ends at `at`: a control character, or ".", "!" or
+  // "?" before a blank.
+  bool EndsSentenceAt(uint32_t at) const {
+    if (kClassTable[static_cast<uint8_t>(text_[at])] == kCharControl) return true;
+    return std::string_view(".!?").find(text_[at]) != std::string_view::npos && at + 1 < length_ &&
+           IsBreakAt(at + 1);
+  }
+  // A straight single quote that may open words: at the start, after a
+  // blank or an opening bracket (in the tagged kind also after a tag), and
+  // before a letter.
+  bool MayOpenWords(uint32_t at) const {
+    if (text_[at] != '\'' || !IsLetterAt(AfterTags(at + 1))) return false;
+    if (at == 0) return true;
+    const char before = text_[at - 1];
+    return IsBreakAt(at - 1) || before == '(' || before == '[' || (Tagged && before == '>');
+  }
+  // One that may close them: after a letter, before a blank, a mark or the
+  // end.
+  bool MayCloseWords(uint32_t at) const {
+    if (text_[at] != '\'' || !WordBefore(at)) return false;
+    if (at + 1 >= length_) return true;
+    const uint8_t k = kClassTable[static_cast<uint8_t>(text_[at + 1])];
+    return !IsWordClass(k);
+  }
+  // Where the straight single quote opening words at `open` closes them:
+  // the first one after it that may close words in the same sentence, with
+  // more than one letter between ("'n'" in "rock 'n' roll" stays a word);
+  // kNoPair where none does. A quote left unpaired is an apostrophe
+  // ("'em", "students'").
+  uint32_t PairedClosing(uint32_t open) const {
+    if (!MayOpenWords(open)) return kNoPair;
+    for (uint32_t at = open + 1; at < length_; ++at) {
+      if (MayCloseWords(at)) return at > open + 2 ? at : kNoPair;
+      if (EndsSentenceAt(at)) return kNoPair;
+    }
+    return kNoPair;
+  }
+  // Whether the straight single quote at `at` closes words an earlier one
+  // opened.
+  bool ClosesWords(uint32_t at) const {
+    if (!MayCloseWords(at)) return false;
+    for (uint32_t open = at; open > 0;) {
+      --open;
+      if (EndsSentenceAt(open)) return false;
+      if (text_[open] == '\'' && MayOpenWords(open)) return PairedClosing(open) == at;
+    }
+    return false;
   }
 
   static bool MarksOnly(std::string_view text) {

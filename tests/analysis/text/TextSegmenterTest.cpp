@@ -81,9 +81,11 @@ TEST(TextSegmenter, TokensGapsAndKindsFollowTheTokenRules) {
        {"[]The:0", "[]root:0", "[]is:0", "[]-\":2", "[]/:1", "[]\"-:2", "[].:2", "[]:7"}},
       {"Type '.' or \"-\"", kSplitterPlain,
        {"[]Type:0", "[]-':2", "[].:1", "[]'-:2", "[]or:0", "[]-\":2", "[]-:1", "[]\"-:2", "[]:7"}},
-      // Single quotes are quote tokens around a token kept as written only.
+      // Single quotes are quote tokens around a token kept as written; one
+      // glued to a word opens it, one after a word stays in it unless it
+      // closes a pair.
       {"Open '~/.bashrc' or 'x' 'em", kSplitterPlain,
-       {"[]Open:0", "[]-':2", "[]~/.bashrc:1", "[]'-:2", "[]or:0", "[]':2", "[]x':0", "[]':2", "[]em:0", "[]:7"}},
+       {"[]Open:0", "[]-':2", "[]~/.bashrc:1", "[]'-:2", "[]or:0", "[]-':2", "[]x':0", "[]-':2", "[]em:0", "[]:7"}},
       {"Use // and ::, a->b.", kSplitterPlain,
        {"[]Use:0", "[]//:1", "[]and:0", "[]:::1", "[],:2", "[]a->b:1", "[].:2", "[]:7"}},
       {"Use C# and F#.", kSplitterPlain, {"[]Use:0", "[]C#:1", "[]and:0", "[]F#:1", "[].:2", "[]:7"}},
@@ -140,6 +142,19 @@ TEST(TextSegmenter, TokensGapsAndKindsFollowTheTokenRules) {
        {"[]a:0", "[]7:1", "[],:2", "[]\"-:2", "[]b:0", "[]:7"}},
       {"a < b", kSplitterPlain, {"[]a:0", "[]<:2", "[]b:0", "[]:7"}},
       {"a <b> \\046 b", kSplitterTagged, {"[]a:0", "[<b>].:2", "[]b:0", "[]:7"}},
+      // Straight single quotes that pair around words in one sentence are
+      // quote tokens; an unpaired one stays in its word as an apostrophe.
+      {"He said 'big house' now.", kSplitterPlain,
+       {"[]He:0", "[]said:0", "[]-':2", "[]big:0", "[]house:0", "[]'-:2", "[]now.:6", "[]:7"}},
+      {"('yes'), 'no'.", kSplitterPlain,
+       {"[](:2", "[]-':2", "[]yes:0", "[]'-:2", "[]):2", "[],:2", "[]-':2", "[]no:0", "[]'-:2", "[].:2", "[]:7"}},
+      {"The students' rock 'n' roll, don't tell 'em.", kSplitterPlain,
+       {"[]The:0", "[]students':0", "[]rock:0", "[]-':2", "[]n':0", "[]roll:0", "[],:2", "[]don't:0", "[]tell:0",
+        "[]-':2", "[]em.:6", "[]:7"}},
+      {"l'homme dell'acqua c'est 'a. b'", kSplitterPlain,
+       {"[]l'homme:0", "[]dell'acqua:0", "[]c'est:0", "[]-':2", "[]a.:6", "[]b':0", "[]:7"}},
+      {"'<b>big</b> house'", kSplitterTagged, {"[]-':2", "[<b>]big:0", "[</b>]house:0", "[]'-:2", "[]:7"}},
+      {"<b>'big</b> house'", kSplitterTagged, {"[<b>]-':2", "[]big:0", "[</b>]house:0", "[]'-:2", "[]:7"}},
   };
   for (const SSegmentCase& c : cases) {
     EXPECT_EQ(SegmentText(c.text, c.type), c.segments) << "text \"" << c.text << "\" kind " << c.type;
