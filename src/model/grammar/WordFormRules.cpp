@@ -151,7 +151,10 @@ struct SGermanEnding {
   EGermanEndingGender gender;
 };
 constexpr SGermanEnding kGermanEndings[] = {
-    // Diminutives and the neuter abstract and Latin suffixes.
+    // Diminutives and the neuter abstract and Latin suffixes. A word in
+    // -schen is a noun in -sch with the ending -en (Tischen, Fischen, the
+    // dative plurals), not a diminutive: it takes no guess of its own.
+    {"schen", EGermanEndingGender::kNone},
     {"chen", EGermanEndingGender::kNeuter},
     {"lein", EGermanEndingGender::kNeuter},
     {"ment", EGermanEndingGender::kNeuter},

@@ -545,6 +545,7 @@ TEST(WordFormRulesTest, GermanNeuterEndingsAreTheDiminutivesAndTheNeuterSuffixes
       {"M\xE4" "dchen", true}, {"Fr\xE4" "ulein", true}, {"Dokument", true}, {"Zentrum", true},
       {"Eigentum", true},    {"Ergebnis", true},     {"Raum", false},    {"Wohnung", false},
       {"Lehrling", false},   {"Kommunismus", false}, {"um", false},      {"", false},
+      {"Tischen", false},    {"Fischen", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HasNeuterEnding(CRefString(c.word), kLanguageGerman), c.neuter) << c.word;
