@@ -538,6 +538,23 @@ const SCodePage& CRtfCodePages::Of(int32_t font) const {
   return found != fonts_.end() ? *found->second : *document_;
 }
 
+size_t ScanRtfWord(const std::string& raw, size_t at, std::string_view& name, int32_t& parameter,
+                   bool& hasParameter) {
+  size_t end = at + 1;
+  while (end < raw.size() && std::isalpha(static_cast<unsigned char>(raw[end]))) ++end;
+  name = std::string_view(raw.data() + at + 1, end - at - 1);
+  parameter = 0;
+  hasParameter = false;
+  if (name.empty()) return std::min(raw.size(), end + (end < raw.size() && raw[end] == '\'' ? 3 : 1));
+  const size_t digits = end;
+  if (end < raw.size() && raw[end] == '-') ++end;
+  while (end < raw.size() && std::isdigit(static_cast<unsigned char>(raw[end])) && end - digits < 9) ++end;
+  hasParameter = end > digits && std::isdigit(static_cast<unsigned char>(raw[end - 1]));
+  if (hasParameter) parameter = std::atoi(raw.c_str() + digits);
+  if (end < raw.size() && raw[end] == ' ') ++end;
+  return end;
+}
+
 int32_t RtfUnicodeSkipOf(const std::string& markup) {
   for (size_t at = markup.find("\\uc"); at != std::string::npos; at = markup.find("\\uc", at + 1)) {
     int32_t value = 0;

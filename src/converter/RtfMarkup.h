@@ -116,6 +116,14 @@ bool SplitRtfTexts(const std::string& group, std::vector<SRtfPiece>& pieces, con
 std::string RtfGroupEnd(const SCharFormat& restored);
 bool RestoredByGroupEnd(const std::string& raw, SCharFormat& restored);
 
+// One control word of bytes held whole, whose backslash stands at `at`:
+// its name (empty for a control symbol), its parameter (`hasParameter`
+// false: none; at most nine digits are read) and where it ends, after the
+// blank that ends a word and after the two hex digits of \'hh.
+// REQUIRES: raw[at] == '\\'
+size_t ScanRtfWord(const std::string& raw, size_t at, std::string_view& name, int32_t& parameter,
+                   bool& hasParameter);
+
 // The unicode skip (\ucN) a run's carried markup sets; 1 where it sets
 // none. The reader carries \ucN among a run's character formats whenever
 // it is not 1.

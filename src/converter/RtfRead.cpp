@@ -713,21 +713,13 @@ void CRtfReader::NoteCodeStyle(const std::string& raw) {
       ++at;
       continue;
     }
-    size_t end = at + 1;
-    while (end < raw.size() && std::isalpha(static_cast<unsigned char>(raw[end]))) ++end;
-    const std::string word = raw.substr(at + 1, end - at - 1);
-    if (word.empty()) {
-      at = std::min(raw.size(), end + (end < raw.size() && raw[end] == '\'' ? 3 : 1));
-      continue;
-    }
-    const size_t digits = end;
-    if (end < raw.size() && raw[end] == '-') ++end;
-    while (end < raw.size() && std::isdigit(static_cast<unsigned char>(raw[end])) && end - digits < 9) ++end;
-    const int32_t parameter = end > digits ? std::atoi(raw.c_str() + digits) : -1;
+    std::string_view word;
+    int32_t parameter = 0;
+    bool hasParameter = false;
+    at = ScanRtfWord(raw, at, word, parameter, hasParameter);
+    if (!hasParameter) continue;
     if (word == "cs") number = parameter;
     if (word == "f") font = parameter;
-    if (end < raw.size() && raw[end] == ' ') ++end;
-    at = end;
   }
   if (number < 0 || codeStyles_.size() >= 1000) return;
   if (IsCodeCharacterStyle(name) || (font >= 0 && std::find(codeFonts_.begin(), codeFonts_.end(), font) != codeFonts_.end())) {

@@ -478,19 +478,12 @@ void CRtfWriter::FollowObjectFormats(const std::string& raw) {
       ++at;
       continue;
     }
-    size_t end = at + 1;
-    while (end < raw.size() && std::isalpha(static_cast<unsigned char>(raw[end]))) ++end;
-    const std::string word = raw.substr(at + 1, end - at - 1);
-    if (word.empty()) {
-      at = std::min(raw.size(), end + 1);
-      continue;
-    }
-    const size_t digits = end;
-    if (end < raw.size() && raw[end] == '-') ++end;
-    while (end < raw.size() && std::isdigit(static_cast<unsigned char>(raw[end])) && end - digits < 9) ++end;
-    const bool hasParameter = end > digits;
-    const int parameter = hasParameter ? std::atoi(raw.c_str() + digits) : 1;
-    at = end;
+    std::string_view word;
+    int32_t parameter = 0;
+    bool hasParameter = false;
+    at = ScanRtfWord(raw, at, word, parameter, hasParameter);
+    if (word.empty()) continue;
+    if (!hasParameter) parameter = 1;
     if (depth != 0) continue;
     if (word == "f" && hasParameter) state_.font = parameter;
     if (word == "fs" && hasParameter) state_.size = parameter;

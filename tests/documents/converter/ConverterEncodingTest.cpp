@@ -14,36 +14,12 @@
 #include "converter/Convert.h"
 #include "converter/DocumentEvents.h"
 #include "converter/ZipXml.h"
-#include "support/ScratchDir.h"
+#include "ConverterFixture.h"
 
 namespace converter_encoding_test {
 
-class ConverterEncodingTest : public ::testing::Test {
+class ConverterEncodingTest : public converter_fixture::CConverterFixture {
  protected:
-  int Run(const std::string& in, const std::string& out, std::string& bytes) {
-    const int result = mdfconv::Convert(scratch_.FilePathText(in).c_str(), scratch_.FilePathText(out).c_str());
-    bytes.clear();
-    if (scratch_.Exists(out)) {
-      EXPECT_TRUE(scratch_.ReadFile(out, bytes));
-    }
-    return result;
-  }
-  std::string Import(const std::string& name, const std::string& content) {
-    EXPECT_TRUE(scratch_.WriteFile(name, content));
-    std::string mdf;
-    EXPECT_EQ(Run(name, name + ".mdf", mdf), 0) << name;
-    return mdf;
-  }
-  std::string Export(const std::string& mdf, const std::string& target) {
-    EXPECT_TRUE(scratch_.WriteFile("work.mdf", mdf));
-    std::string bytes;
-    EXPECT_EQ(Run("work.mdf", target, bytes), 0) << target;
-    return bytes;
-  }
-  static std::string Body(const std::string& mdf) {
-    const size_t at = mdf.find("<sv0n0001>");
-    return at == std::string::npos ? std::string() : mdf.substr(at + 10);
-  }
   // An MDF body's text without its tags (formats, objects, markup).
   static std::string Words(const std::string& body) {
     std::string words;
@@ -67,7 +43,6 @@ class ConverterEncodingTest : public ::testing::Test {
     return out;
   }
 
-  CScratchDir scratch_;
 };
 
 // Characters as the document's text holds them: Windows-1252's bytes, a

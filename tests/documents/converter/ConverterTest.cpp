@@ -9,39 +9,12 @@
 #include "converter/DocumentEvents.h"
 #include "converter/HtmlMarkup.h"
 #include "converter/ZipXml.h"
-#include "support/ScratchDir.h"
+#include "ConverterFixture.h"
 
 namespace converter_test {
 
-class ConverterTest : public ::testing::Test {
+class ConverterTest : public converter_fixture::CConverterFixture {
  protected:
-  // Converts the named scratch file into another; the result and the
-  // output's bytes (empty when there is none).
-  int Run(const std::string& in, const std::string& out, std::string& bytes) {
-    const int result = mdfconv::Convert(scratch_.FilePathText(in).c_str(), scratch_.FilePathText(out).c_str());
-    bytes.clear();
-    if (scratch_.Exists(out)) {
-      EXPECT_TRUE(scratch_.ReadFile(out, bytes));
-    }
-    return result;
-  }
-  std::string Import(const std::string& name, const std::string& content) {
-    EXPECT_TRUE(scratch_.WriteFile(name, content));
-    std::string mdf;
-    EXPECT_EQ(Run(name, name + ".mdf", mdf), 0) << name;
-    return mdf;
-  }
-  std::string Export(const std::string& mdf, const std::string& target) {
-    EXPECT_TRUE(scratch_.WriteFile("work.mdf", mdf));
-    std::string bytes;
-    EXPECT_EQ(Run("work.mdf", target, bytes), 0) << target;
-    return bytes;
-  }
-  // The body of an MDF text: what follows the text-free first group.
-  static std::string Body(const std::string& mdf) {
-    const size_t at = mdf.find("<sv0n0001>");
-    return at == std::string::npos ? std::string() : mdf.substr(at + 10);
-  }
   // Import, export to the same format, import again: the document that
   // came back, and the second MDF's body equals the first's.
   std::string RoundTrip(const std::string& extension, const std::string& name, const std::string& content) {
@@ -52,7 +25,6 @@ class ConverterTest : public ::testing::Test {
     return written;
   }
 
-  CScratchDir scratch_;
 };
 
 TEST_F(ConverterTest, PlainTextComesBackByteForByte) {
