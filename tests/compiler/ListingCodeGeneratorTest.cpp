@@ -99,7 +99,8 @@ TEST(ListingCodeGeneratorTest, AFailingTryIsRepeatedWithHalvedBlocks) {
   std::string production = "<1";
   for (int i = 0; i < 100; ++i) production += " Tense = 1";
   const SListed listed = CompileListed(12, Rules(40, production + ">"));
-  EXPECT_TRUE(StartsWith(listed.compiled.error, "Error building compiled image")) << listed.compiled.error;
+  EXPECT_TRUE(StartsWith(listed.compiled.error, "The rule set's code passes its limit of 32,000 bytes"))
+      << listed.compiled.error;
   for (const int size : {32, 16, 8, 4, 2, 1}) {
     EXPECT_NE(listed.listing.find("Finished Block from 0 to " + std::to_string(size) + "\r\n"), std::string::npos)
         << size;
@@ -120,7 +121,8 @@ TEST(ListingCodeGeneratorTest, LongConditionsDoNotExhaustTheStack) {
   if (listed.compiled.error.empty()) {
     EXPECT_FALSE(listed.compiled.code.empty());
   } else {
-    EXPECT_TRUE(StartsWith(listed.compiled.error, "Error building compiled image")) << listed.compiled.error;
+    EXPECT_TRUE(StartsWith(listed.compiled.error, "The rule set's code passes its limit of 32,000 bytes"))
+      << listed.compiled.error;
   }
   EXPECT_NE(listed.listing.find("Finished Block from 0 to"), std::string::npos);
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RuleCompileHelpers.h"
+#include "support/RecordingMessageHook.h"
 #include "compiler/context/CompileState.h"
 #include "model/rules/CompilerStatus.h"
 
@@ -101,7 +103,8 @@ TEST(RuleCompilerTest, CodePastTheCeilingIsAnErrorOfTheProcedure) {
   std::string text;
   for (int i = 0; i < 1200; ++i) text += "<Word == 1> ==> <1 Tense = 1>;\n";
   const SCompiled compiled = CompileText(12, text);
-  EXPECT_TRUE(StartsWith(compiled.error, "Error building compiled image")) << compiled.error;
+  EXPECT_TRUE(StartsWith(compiled.error, "The rule set's code passes its limit of 32,000 bytes of compiled code"))
+      << compiled.error;
   EXPECT_EQ(compiled.image.GetLength(), 0u);
 }
 
@@ -121,6 +124,48 @@ TEST(RuleCompilerTest, EveryImageOfAValidTextDisassemblesToItsLength) {
     EXPECT_EQ(compiled.error, "") << text;
     EXPECT_FALSE(compiled.code.empty()) << text;
   }
+}
+
+// (Word == "w0" || Word == "w1" ...) over `count` words, as a word list of
+// a rule base's source is written out.
+std::string WordTest(int count, const char* prefix) {
+  std::string test = "(";
+  for (int i = 0; i < count; ++i) test += std::string(i > 0 ? " || " : "") + "Word == \"" + prefix + std::to_string(i) + "\"";
+  return test + ")";
+}
+
+// Code past the image's 32,000 bytes is reported with that limit at the line
+// of the rule whose code passed it (not at the procedure's end), with the
+// count of alternatives the rule's pattern is compiled for: a rule's
+// optional nodes make several rules of it, which count together. Rules
+// before it compile as they are; no other limit is reported after it.
+TEST(RuleCompilerTest, CodePastTheCeilingIsReportedAtTheRuleThatPassesIt) {
+  const std::string small = "<Word == \"x\"> ==> <1>;\n";
+  const std::string two = "<" + WordTest(40, "a") + "> <" + WordTest(40, "b") + ">";
+  const std::string hundred = "<" + WordTest(100, "a") + "> <" + WordTest(100, "b") + ">";
+  const struct {
+    std::string text;
+    int32_t line;
+    const char* alternatives;
+  } cases[] = {
+      {small + "\n" + two + "\n==> <1> <2>;\n" + small, 2, "its 1,600 alternatives"},
+      {small + two + " [" + WordTest(2, "c") + "] ==> <1> <2> [3];\n", 1, "its 6,400 alternatives"},
+      {hundred + " ==> <1> <2>;\n" + small, 0, "its 10,000 alternatives"},
+  };
+  for (const auto& c : cases) {
+    CRecordingMessageHook hook;
+    const SCompiled compiled = CompileText(12, c.text);
+    EXPECT_TRUE(StartsWith(compiled.error, "The rule set's code passes its limit of 32,000 bytes of compiled "
+                                           "code, the most one rule set's stored image holds, at the rule "
+                                           "of this line: its pattern is compiled once for each of "))
+        << compiled.error;
+    EXPECT_NE(compiled.error.find(c.alternatives), std::string::npos) << compiled.error;
+    EXPECT_EQ(compiled.line, c.line) << compiled.error;
+    EXPECT_EQ(compiled.image.GetLength(), 0u);
+    EXPECT_EQ(hook.Messages(), std::vector<std::string>{});
+  }
+  // The same rule alone fits.
+  EXPECT_EQ(CompileText(12, "<" + WordTest(40, "a") + "> <Word == \"b\"> ==> <1> <2>;").error, "");
 }
 
 }  // namespace rule_compiler_test

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -109,6 +110,9 @@ struct SRuleSet {
   std::string text;
   EJoin join = EJoin::kReplace;
   std::vector<SSegment> segments;
+  // The word lists each line tests (by line of the text, from 0), as a
+  // note for the compiler's messages: "@<name> (<n> words)", ...
+  std::map<int, std::string> listsAt;
   CBlockDyn image;
 };
 struct SKeyedRule {
@@ -437,6 +441,9 @@ void ExpandListsAndValues(SSource& source, SErrors& errors) {
           ReportAtLine(ruleSet, line, "no word list \"" + name + "\"", errors);
         } else {
           out += WordTest(*list, pattern);
+          std::string& note = ruleSet.listsAt[line];
+          note += (note.empty() ? "@" : ", @") + name + " (" + std::to_string(list->words.size()) +
+                  (list->words.size() == 1 ? " word)" : " words)");
         }
         i = end - 1;
         continue;
@@ -465,7 +472,12 @@ void CompileAll(SSource& source, SErrors& errors) {
     if (ruleSet.image.GetLength() == 0) {
       std::string message = ToString(error);
       message = message.substr(0, message.find('\n'));
-      ReportAtLine(ruleSet, line, message.empty() ? "Compile failed!" : message, errors);
+      if (message.empty()) message = "Compile failed!";
+      // The compiler saw the lists written out: name those of the line.
+      if (const auto lists = ruleSet.listsAt.find(line); lists != ruleSet.listsAt.end()) {
+        message += " [word lists of the line: " + lists->second + "]";
+      }
+      ReportAtLine(ruleSet, line, message, errors);
     }
   }
 }

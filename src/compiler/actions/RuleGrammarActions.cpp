@@ -1,5 +1,7 @@
 #include "compiler/actions/RuleGrammarActions.h"
 
+#include <string>
+
 #include "compiler/actions/ActionSupport.h"
 #include "compiler/codegen/BuildCode.h"
 #include "compiler/codegen/CompiledCodeBuffer.h"
@@ -66,7 +68,7 @@ int32_t CRuleCompileActions::ReduceProcedure(int32_t production, compiler::CPars
       // A traversal head was counted at its keyword, the line it stands on.
       return production == 40 ? 0 : CountProcedureHead();
     case 11: {
-      return AddRuleToContext(values[0].AsCondition(), values[2].AsSet());
+      return AddRuleToContext(values[0].AsCondition(), values[2].AsSet(), RuleScannerLine());
     }
     case 12:
     case 13:
@@ -176,6 +178,7 @@ int32_t CRuleCompileActions::StartRule() {
   depth_ = 0;
   newNodePending_ = 0;
   lastReferenced_.SetSingle(1);
+  ruleLine_ = RuleScannerLine();
   return 0;
 }
 
@@ -190,13 +193,15 @@ int32_t CRuleCompileActions::FinishRule(compiler::CParseValue* values, int32_t s
     text.AppendText("} missing in production");
     return Report(text, state);
   }
-  return AddRuleToContext(values[1].AsCondition(), values[3].AsSet());
+  return AddRuleToContext(values[1].AsCondition(), values[3].AsSet(), ruleLine_);
 }
 
-int32_t CRuleCompileActions::AddRuleToContext(const CCondition& pattern, const CTupleSet& actions) {
+int32_t CRuleCompileActions::AddRuleToContext(const CCondition& pattern, const CTupleSet& actions,
+                                              int32_t line) {
   CIntermediateRule rule;
   rule.SetCondition(pattern);
   rule.SetActions(actions);
+  rule.SetLine(line);
   if (const int32_t failure = rule.GetStatus(); failure != 0) return ReportAtOnce(LimitText(failure));
   state_.GetContext()->AddRule(rule);
   if (const int32_t failure = state_.GetContext()->GetStatus(); failure != 0) {
@@ -237,6 +242,7 @@ int32_t CRuleCompileActions::FinishProcedure(int32_t production, compiler::CPars
   if (!built) {
     const int32_t failure = context->GetStatus();
     delete code;
+    if (context->GetCodeLimit() != nullptr) return ReportCodeLimit(*context);
     if (failure == kStatusTooMany && context->GetRuleCount() == 0) {
       return ReportAtOnce("Too many rules in one procedure (more than 32,000 once optional nodes are expanded)");
     }
@@ -246,6 +252,47 @@ int32_t CRuleCompileActions::FinishProcedure(int32_t production, compiler::CPars
   // A further procedure head would start from a fresh context.
   if (!state_.StartContext()) return kStatusOutOfMemory;
   return 0;
+}
+
+namespace rule_grammar_actions {
+
+// 1600 as "1,600", as the limits are written.
+std::string GroupedNumber(uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+}  // namespace rule_grammar_actions
+
+int32_t CRuleCompileActions::ReportCodeLimit(const CCompileContext& context) {
+  std::string text = "The rule set's code passes its limit of ";
+  text += context.GetCodeLimit();
+  const uint32_t failed = context.GetCodeLimitRule();
+  if (failed >= context.GetRuleCount()) {
+    ReportAtOnce(CRefString((text + "; split the rule set").c_str()));
+    return 1;
+  }
+  // The rules one rule's optional nodes made share its line: together they
+  // are the rule as written.
+  const int32_t line = context.GetRule(failed).GetLine();
+  uint64_t alternatives = 0;
+  for (uint32_t i = 0; i < context.GetRuleCount(); ++i) {
+    const CIntermediateRule rule = context.GetRule(i);
+    if (rule.GetLine() == line) alternatives += rule.GetCondition().Count();
+  }
+  text += ", at the rule of this line";
+  if (alternatives > 1) {
+    text += ": its pattern is compiled once for each of its ";
+    text += rule_grammar_actions::GroupedNumber(alternatives);
+    text += " alternatives (each test joined by || and each word of a word list multiplies those of the "
+            "other tests); test a long list in one rule that marks its words, or split the rule set";
+  } else {
+    text += "; split the rule set";
+  }
+  ReportAtOnce(CRefString(text.c_str()));
+  RuleParseErrorLine() = static_cast<uint32_t>(line);
+  return 1;
 }
 
 // --- Pattern positions and conditions (43 to 59) --------------------------------------

@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "compiler/conditions/PatternPathTable.h"
+#include "compiler/context/CompileContext.h"
 #include "compiler/context/CompileState.h"
 #include "compiler/context/ParseValue.h"
 #include "compiler/syntax/RuleParser.h"
@@ -73,10 +74,15 @@ class CRuleCompileActions : public CRuleGrammarActions {
   int32_t CountProcedureHead();
   int32_t StartRule();
   int32_t FinishRule(compiler::CParseValue* values, int32_t state);
-  // A rule of the pattern and actions into the procedure being compiled;
-  // a failure of either (a limit or memory) ends the parse at this line.
-  int32_t AddRuleToContext(const CCondition& pattern, const CTupleSet& actions);
+  // A rule of the pattern and actions, starting on `line`, into the
+  // procedure being compiled; a failure of either (a limit or memory) ends
+  // the parse at this line.
+  int32_t AddRuleToContext(const CCondition& pattern, const CTupleSet& actions, int32_t line);
   int32_t FinishProcedure(int32_t production, compiler::CParseValue* values, int32_t state);
+  // Ends the parse with the ceiling the procedure's code passed, at the
+  // line of the rule that passed it, with that rule's count of
+  // alternatives.
+  int32_t ReportCodeLimit(const CCompileContext& context);
   int32_t ActionNode(const compiler::CParseValue& nodePath, compiler::CParseValue& result,
                      int32_t state);
   int32_t AllNode(const compiler::CParseValue& nodePath, compiler::CParseValue& result, int32_t state);
@@ -109,4 +115,6 @@ class CRuleCompileActions : public CRuleGrammarActions {
   uint8_t newNodePending_ = 0;
   // Procedure heads seen in this parse.
   uint32_t procedureHeads_ = 0;
+  // The scanner's line when the rule being parsed began.
+  int32_t ruleLine_ = 0;
 };

@@ -30,6 +30,7 @@ CCompiledCodeBuffer* StartCode(CCompileContext& context, const CCompileState* li
 
 // Takes over the generator's failure, if any, and hands the code on.
 CObjectCode* FinishCode(CCompileContext& context, CCompiledCodeBuffer* code) {
+  if (code->GetPassedLimit() != nullptr) context.NoteCodeLimit(code->GetPassedLimit(), code->GetFailedRule());
   if (code->GetStatus() != 0) context.NoteCodeFailure(code->GetStatus());
   return code;
 }

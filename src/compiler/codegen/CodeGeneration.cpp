@@ -24,6 +24,7 @@ bool IsGlobalTest(const CTuple& tuple) {
 void CCompiledCodeBuffer::CompileRuleList(CCompileContext& context) {
   for (uint32_t i = 0; i < context.GetRuleCount() && GetStatus() == 0; ++i) {
     CompileRule(context.GetRule(i), i);
+    NoteFailedRule(i);
   }
   EmitOpcode(kOpReturn);
 }
@@ -83,7 +84,7 @@ void CCompiledCodeBuffer::PrepareProduction(const CCondition& pattern, const CTu
   if (nodes_.GetStatus() != 0) SetStatus(nodes_.GetStatus());
   if (nodes_.Count() > kMaxRuleNodes) {
     // A node number of 255 or more would wrap and name another node.
-    SetStatus(kStatusTooMany);
+    PassLimit("254 nodes tested by one rule");
     return;
   }
   for (uint32_t k = nodes_.Count(); k-- > 0;) {
@@ -111,6 +112,7 @@ void CCompiledCodeBuffer::CompileProcedureBody(CCompileContext& context) {
   EmitOpcode(kOpInitFrame);
   for (uint32_t i = 0; i < context.GetRuleCount() && GetStatus() == 0; ++i) {
     CompileFrameRule(context.GetRule(i), i);
+    NoteFailedRule(i);
   }
   EmitOpcode(kOpReturn);
 }

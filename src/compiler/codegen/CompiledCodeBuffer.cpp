@@ -44,7 +44,15 @@ void CCompiledCodeBuffer::FreeList(SLabelList& list) {
 }
 
 void CCompiledCodeBuffer::PutByteSlow(uint8_t value) {
+  // Past a ceiling the code is lost anyway: keeping on would only grow a
+  // new buffer and the label lists up to their own ceilings.
+  if (passedLimit_ != nullptr) return;
   const uint32_t length = GetCodeLength();
+  if (length >= kMaxCodeLength) {
+    PassLimit("32,000 bytes of compiled code, the most one rule set's stored image holds");
+    (void)Reserve(length + 1);  // refused: frees the code
+    return;
+  }
   // Doubling keeps a 32,000-byte procedure to a dozen copies; the last
   // step asks for exactly what is needed, so that only a byte past the
   // ceiling fails.
@@ -70,12 +78,19 @@ void CCompiledCodeBuffer::EmitPath(const CPatternPath& path) {
   for (uint32_t i = 0; i < path.GetLength(); ++i) PutByte(path.GetStep(i));
 }
 
+void CCompiledCodeBuffer::PassLimit(const char* limit) {
+  if (passedLimit_ == nullptr && GetStatus() == 0) passedLimit_ = limit;
+  SetStatus(kStatusTooMany);
+}
+
 bool CCompiledCodeBuffer::GrowList(SLabelList& list, const char* tooLarge) {
   if (list.count < list.capacity) return true;
   const uint32_t request = list.count + 1;
   if (request > kMaxListEntries) {
-    CallMessageHook(tooLarge);
-    SetStatus(kStatusTooMany);
+    // A list only passes its ceiling after the code has passed its own,
+    // which is the limit to report.
+    if (passedLimit_ == nullptr) CallMessageHook(tooLarge);
+    PassLimit("32,000 jumps or labels in its compiled code");
     FreeList(list);
     return false;
   }
@@ -147,4 +162,6 @@ void CCompiledCodeBuffer::RestartGeneration() {
   definitions_.count = 0;
   operands_ = "";
   patternFailCounter_ = 0;
+  passedLimit_ = nullptr;
+  failedRule_ = kNoRule;
 }

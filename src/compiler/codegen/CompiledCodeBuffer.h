@@ -26,7 +26,9 @@
 // 3050 code past 32,000 bytes, a list past 32,000 entries, or a rule
 // testing more than 254 distinct nodes (node numbers are one byte and 255
 // means "not tested"). Generation stops between rules once the status is
-// set.
+// set; once a ceiling is passed no more code is kept, and the ceiling and
+// the rule being compiled are recorded (GetPassedLimit, GetFailedRule), so
+// that the compile can say which limit which rule passed.
 #pragma once
 
 #include <cstdint>
@@ -94,6 +96,14 @@ class CCompiledCodeBuffer : public CObjectCode {
   // Return.
   void CompileStatementList(const CTupleSet& statements);
 
+  // The ceiling the code passed, as the words of a message ("32,000 bytes
+  // of compiled code, ..."); null while none was passed.
+  const char* GetPassedLimit() const { return passedLimit_; }
+  // The index (in the compile context) of the rule whose code set the
+  // status first; kNoRule when no rule's did.
+  static constexpr uint32_t kNoRule = 0xFFFFFFFFu;
+  uint32_t GetFailedRule() const { return failedRule_; }
+
   // For tests and diagnostics, until the branches are resolved.
   uint32_t GetBranchCount() const { return branches_.count; }
   uint32_t GetDefinitionCount() const { return definitions_.count; }
@@ -155,6 +165,12 @@ class CCompiledCodeBuffer : public CObjectCode {
   // Room for one more entry; false (list freed, status set) when the list
   // would pass 32,000 entries or memory runs out.
   bool GrowList(SLabelList& list, const char* tooLarge);
+  // Records the first ceiling passed; the status becomes 3050.
+  void PassLimit(const char* limit);
+  // Notes the rule being compiled when the status is first set.
+  void NoteFailedRule(uint32_t n) {
+    if (GetStatus() != 0 && failedRule_ == kNoRule) failedRule_ = n;
+  }
   static void FreeList(SLabelList& list);
   void CompileRule(const CIntermediateRule& rule, uint32_t n);
   void CompileFrameRule(CIntermediateRule rule, uint32_t n);
@@ -169,6 +185,8 @@ class CCompiledCodeBuffer : public CObjectCode {
   const char* operands_ = "";
   // The number of the next "PatternFail_" label.
   uint32_t patternFailCounter_ = 0;
+  const char* passedLimit_ = nullptr;
+  uint32_t failedRule_ = kNoRule;
 };
 
 // Labels: the prefix followed by the number in decimal.

@@ -85,12 +85,16 @@ class CCondition {
   TCountedHandle<CTupleSetArray> body_;
 };
 
-// One rule of a procedure: its condition, the tuple set of its actions, and
-// a tag the compile context hands back when the rule is added. A value.
+// One rule of a procedure: its condition, the tuple set of its actions, a
+// tag the compile context hands back when the rule is added, and the line
+// of the compiled text the rule starts on (so that a limit its code passes
+// is reported there). A value.
 class CIntermediateRule {
  public:
   int32_t GetTag() const { return tag_; }
   void SetTag(int32_t tag) { tag_ = tag; }
+  int32_t GetLine() const { return line_; }
+  void SetLine(int32_t line) { line_ = line; }
   CCondition GetCondition() const { return condition_; }
   void SetCondition(const CCondition& condition) { condition_ = condition; }
   CTupleSet GetActions() const { return actions_; }
@@ -102,6 +106,7 @@ class CIntermediateRule {
 
  private:
   int32_t tag_ = 0;
+  int32_t line_ = 0;
   CCondition condition_;
   CTupleSet actions_;
 };

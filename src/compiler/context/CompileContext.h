@@ -57,6 +57,18 @@ class CCompileContext {
   void NoteCodeFailure(int32_t status) {
     if (status_ == 0) status_ = status;
   }
+  // The same for a ceiling the code passed (its words, see
+  // CCompiledCodeBuffer::GetPassedLimit) at rule `rule` of the list
+  // (kNoRule for none).
+  static constexpr uint32_t kNoRule = 0xFFFFFFFFu;
+  void NoteCodeLimit(const char* limit, uint32_t rule) {
+    if (status_ == 0 && codeLimit_ == nullptr) {
+      codeLimit_ = limit;
+      codeLimitRule_ = rule;
+    }
+  }
+  const char* GetCodeLimit() const { return codeLimit_; }
+  uint32_t GetCodeLimitRule() const { return codeLimitRule_; }
 
  private:
   bool Reserve(uint32_t count);
@@ -69,4 +81,6 @@ class CCompileContext {
   CIntermediateRule* rules_ = nullptr;
   uint16_t count_ = 0;
   uint16_t capacity_ = 0;
+  const char* codeLimit_ = nullptr;
+  uint32_t codeLimitRule_ = kNoRule;
 };
