@@ -1,5 +1,7 @@
 #include "model/elements/TransElement.h"
 
+#include <string_view>
+
 #include "base/core/MessageHook.h"
 #include "base/core/Status.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -104,6 +106,8 @@ class CTargetResolver {
   bool FindMarkedHead(const CRefString& work);
   uint8_t TargetCategory() const;
   void AssignFound(bool reflexive);
+  // The whole text a target was resolved from before, or the empty text.
+  CRefString EarlierText() const;
 
   const CTransInfoHandle& source_;
   CTransInfoHandle& target_;
@@ -185,8 +189,34 @@ void CTargetResolver::SplitAtBlanks(const CRefString& work, uint32_t blank) {
   after_ = work.Mid(blank + 1, UINT32_MAX);
 }
 
+// A resolved target holds its head's entry in place of the text it was
+// given, that text as its own text, and the words before and after the
+// head in its slots (a new text clears them). A rule's new target text is
+// resolved at once and again when its word's reading is chosen: the second
+// time starts from the whole text, or the words around the head were lost
+// ("in punto" said "in").
+CRefString CTargetResolver::EarlierText() const {
+  const CSlotTable slots = target_.GetSlotTable();
+  const CRefString before = slots.GetSlot(kSlotPrecedingWords).GetText();
+  const CRefString after = slots.GetSlot(kSlotTrailingWords).GetText();
+  if (before.IsEmpty() && after.IsEmpty()) return CRefString();
+  const CRefString whole = target_.GetText();
+  const CRefString trimmed = Trimmed(whole);
+  const std::string_view text(trimmed.GetText(), trimmed.GetLength());
+  const std::string_view head(before.GetText(), before.GetLength());
+  const std::string_view tail(after.GetText(), after.GetLength());
+  // Only the text the split came from: it starts with the words before the
+  // head and ends with those after it, the head between them.
+  if (text.size() <= head.size() + tail.size() || text.substr(0, head.size()) != head ||
+      text.substr(text.size() - tail.size()) != tail) {
+    return CRefString();
+  }
+  return whole;
+}
+
 void CTargetResolver::Run() {
   full_ = target_.GetEntryText();
+  if (const CRefString earlier = EarlierText(); !earlier.IsEmpty()) full_ = earlier;
   CRefString work = Trimmed(full_);
   uint32_t start = 0;
   if (source_.GetCategory() == kPosVerb) {

@@ -497,6 +497,53 @@ TEST_F(ResolveTargetTest, SetTargetEntryTextClearsTheWordsAroundAndResolvesAgain
   EXPECT_EQ(LookedUp(), std::vector<std::string>{"Haus"});
 }
 
+// A target is resolved again when its word's reading is chosen after a
+// rule gave it a new text: the second time splits the same whole text, so
+// the words around the head stay (a rule's "in punto" had said "in").
+TEST_F(ResolveTargetTest, ResolvingAgainKeepsTheWordsAroundTheHead) {
+  const struct {
+    const char* text;
+    const char* head;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"A B", "A", "", "B"},
+      {"A B* C", "B", "A", "C"},
+      {"  A B C*  ", "C", "A B", ""},
+      {"A B C D", "A", "", "B C D"},
+  };
+  for (const auto& c : cases) {
+    for (const bool given : {false, true}) {
+      SCOPED_TRACE(std::string(c.text) + (given ? " given by a rule" : " from the dictionary"));
+      SetUp();
+      analyser_->Add(c.head, LexiconReading(c.head, kPosNoun));
+      CPair pair = Pairing(given ? "old" : c.text);
+      if (given) {
+        pair.SetTargetEntryText(CObjectPath(), c.text, ref_);
+      } else {
+        pair.ResolveTarget(ref_);
+      }
+      pair.ResolveTarget(ref_);
+      // Both times the head is what is looked up.
+      EXPECT_EQ(LookedUp(), (std::vector<std::string>{c.head, c.head}));
+      EXPECT_EQ(Text(pair.GetTarget().GetEntryText()), c.head);
+      EXPECT_EQ(Slot(pair, kSlotPrecedingWords), c.before);
+      EXPECT_EQ(Slot(pair, kSlotTrailingWords), c.after);
+      EXPECT_EQ(Text(pair.GetTarget().GetText()), c.text);
+    }
+  }
+  // A text of one word given after a split has no words around its head.
+  analyser_->Add("Haus", LexiconReading("Haus", kPosNoun));
+  CPair pair = Pairing("A B");
+  analyser_->Add("A", LexiconReading("A", kPosNoun));
+  pair.ResolveTarget(ref_);
+  ASSERT_EQ(Slot(pair, kSlotTrailingWords), "B");
+  pair.SetTargetEntryText(CObjectPath(), "Haus", ref_);
+  pair.ResolveTarget(ref_);
+  EXPECT_EQ(Text(pair.GetTarget().GetEntryText()), "Haus");
+  EXPECT_EQ(Slot(pair, kSlotTrailingWords), "");
+}
+
 // --- The analyser reference ---
 
 TEST(WordAnalyserRefTest, CopiesShareTheAnalyserAndTheLastOneDeletesIt) {
