@@ -366,6 +366,13 @@ std::string WordTest(const SWordList& list, const std::string& pattern) {
   return test + ")";
 }
 
+// Whether the backslash at `i` of a string takes the character after it
+// into the string, as the rule scanner reads a string: a quote or a
+// backslash ("\"" is a string holding a quote).
+bool IsStringEscape(const std::string& text, size_t i) {
+  return text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\');
+}
+
 // The end of the pattern in brackets that starts at `open` (after its
 // closing bracket; brackets inside strings do not count); npos when it is
 // not closed on its line.
@@ -374,6 +381,10 @@ size_t PatternEnd(const std::string& text, size_t open) {
   bool inString = false;
   for (size_t i = open; i < text.size() && text[i] != '\n'; ++i) {
     const char c = text[i];
+    if (inString && IsStringEscape(text, i)) {
+      ++i;
+      continue;
+    }
     if (c == '"') inString = !inString;
     if (inString) continue;
     if (c == '(') ++depth;
@@ -382,13 +393,16 @@ size_t PatternEnd(const std::string& text, size_t open) {
   return std::string::npos;
 }
 
-// Writes out every "@<name>" of the rule texts (outside strings and "//"
+// Writes out every "@<name>" of the rule texts (outside strings and
 // comments), or "@<name>(<pattern>)", as the test of its word list, so
 // that a list the rules of several directions share is written once, and
-// every "$<name>" (in a string too) as its value, so that a rule whose
-// words differ by target is written once and each target part gives its
-// words; the lines stay where they were. An unknown name is reported at
-// its line.
+// every "$<name>" (in a string too, not in a comment) as its value, so
+// that a rule whose words differ by target is written once and each target
+// part gives its words; the lines stay where they were. Strings and
+// comments are told as the rule scanner tells them: a string ends at its
+// closing quote (a quote or a backslash after a backslash is part of it)
+// or at its line's end, a "//" comment at its line's end and a "/*"
+// comment at "*/". An unknown name is reported at its line.
 void ExpandListsAndValues(SSource& source, SErrors& errors) {
   for (SRuleSet& ruleSet : source.ruleSets) {
     const std::string& text = ruleSet.text;
@@ -398,11 +412,26 @@ void ExpandListsAndValues(SSource& source, SErrors& errors) {
     int line = 0;
     bool inString = false;
     bool inComment = false;
+    bool inBlockComment = false;
     for (size_t i = 0; i < text.size(); ++i) {
       const char c = text[i];
+      const char next = i + 1 < text.size() ? text[i + 1] : '\0';
       if (c == '\n') {
         ++line;
         inComment = false;
+        inString = false;
+      } else if (inBlockComment) {
+        if (c == '*' && next == '/') {
+          out += "*/";
+          ++i;
+          inBlockComment = false;
+          continue;
+        }
+      } else if (inString && IsStringEscape(text, i)) {
+        out += c;
+        out += next;
+        ++i;
+        continue;
       } else if (!inComment && c == '$') {
         size_t end = i + 1;
         while (end < text.size() && IsListNameByte(text[end])) ++end;
@@ -418,8 +447,13 @@ void ExpandListsAndValues(SSource& source, SErrors& errors) {
         continue;
       } else if (!inComment && c == '"') {
         inString = !inString;
-      } else if (!inString && !inComment && c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      } else if (!inString && !inComment && c == '/' && next == '/') {
         inComment = true;
+      } else if (!inString && !inComment && c == '/' && next == '*') {
+        out += "/*";
+        ++i;
+        inBlockComment = true;
+        continue;
       } else if (!inString && !inComment && c == '@') {
         size_t end = i + 1;
         while (end < text.size() && IsListNameByte(text[end])) ++end;
