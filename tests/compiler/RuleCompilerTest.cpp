@@ -55,6 +55,20 @@ TEST(RuleCompilerTest, StringsKeepTildesAndAccentedLetters) {
   EXPECT_TRUE(found);
 }
 
+TEST(RuleCompilerTest, AStringOfAccentedLettersIsAsLongAsOneOfPlainLetters) {
+  const std::string letters(120, '\xE9');
+  const SCompiled compiled = CompileText(12, "<Word == \"" + letters + "\"> ==> <1>;");
+  ASSERT_EQ(compiled.error, "");
+  CObjectCode code;
+  ASSERT_TRUE(code.ReadImage(compiled.image));
+  bool found = false;
+  for (uint16_t i = 1; i <= code.GetPool().GetValueCount(); ++i) {
+    found = found || Text(code.GetPool().GetValue(i).GetText()) == letters;
+  }
+  EXPECT_TRUE(found);
+  EXPECT_NE(CompileText(12, "<Word == \"" + letters + std::string(10, '\xE9') + "\"> ==> <1>;").error, "");
+}
+
 TEST(RuleCompilerTest, TheKindPicksTheProcedureHeader) {
   const std::pair<int32_t, uint8_t> kinds[] = {{10, 10}, {11, 10}, {16, 16}, {99, 10}};
   for (const auto& [kind, stored] : kinds) {

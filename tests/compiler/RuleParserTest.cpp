@@ -140,7 +140,9 @@ TEST(RuleParserTest, DeepNestingEndsWithTheStackOverflowText) {
 TEST(RuleParserTest, TheFirstMessageOfACompileIsKept) {
   const SRuleCheck overflow = Check(12, "<" + std::string(130, 'a') + "> ==> <1>;");
   EXPECT_EQ(overflow.result, 1);
-  EXPECT_EQ(Text(overflow.message), "pclex input buffer overflowed\n" + std::string(128, 'a'));
+  EXPECT_EQ(Text(overflow.message),
+            "pclex input buffer overflowed: more than 127 characters in one string, name or number: " +
+                std::string(128, 'a'));
   const SRuleCheck number = Check(12, "<Word == 1>\n==> <4294967297>;");
   EXPECT_EQ(Text(number.message), "number too large: 4294967297");
   EXPECT_EQ(number.line, 1);

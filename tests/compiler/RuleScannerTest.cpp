@@ -10,6 +10,9 @@
 
 namespace rule_scanner_test {
 
+const std::string kOverflowText =
+    "pclex input buffer overflowed: more than 127 characters in one string, name or number: ";
+
 struct SScanCase {
   std::string text;
   std::string tokens;
@@ -143,7 +146,7 @@ TEST(RuleScannerTest, OnlyTokensOfOneHundredTwentyEightCharactersOverflow) {
                                      "\"" + std::string(200, 's')};
   for (const std::string& text : overflowing) {
     EXPECT_EQ(ScanToText(std::string(50, ' ') + text + " x y"), "ScanError") << text;
-    EXPECT_EQ(Text(RuleCompileErrorText()), "pclex input buffer overflowed\n" + text.substr(0, 128));
+    EXPECT_EQ(Text(RuleCompileErrorText()), kOverflowText + text.substr(0, 128));
   }
 }
 
@@ -159,6 +162,32 @@ TEST(RuleScannerTest, NamesACompileEntersAreDroppedWhenItEnds) {
   // itself in a compile.
   EXPECT_EQ(RuleSymbols().GetToken("EnteredBeforeCompiling"), kTokIdentifier);
   EXPECT_EQ(ScanToText("EnteredBeforeCompiling"), "Identifier=EnteredBeforeCompiling");
+}
+
+// A letter of code 128 or more reaches the scanner as four characters
+// ("~233") and counts as the one the rule writer wrote: a string of them
+// is as long as one of plain letters may be, and the message shows what was
+// written.
+TEST(RuleScannerTest, EscapedLettersCountAsTheOnesWritten) {
+  std::string escaped125;
+  for (int i = 0; i < 125; ++i) escaped125 += "~233";
+  const struct {
+    std::string text;
+    std::string tokens;
+    std::string shown;  // after the overflow's text
+  } cases[] = {
+      {"\"" + escaped125 + "\" x", "String=" + std::string(125, '\xE9') + " Identifier=x", ""},
+      {"\"a\\\"" + escaped125.substr(0, 4 * 122) + "\"", "String=a\\\"" + std::string(122, '\xE9'), ""},
+      {"\"" + escaped125 + "~233\" x", "ScanError", "\"" + std::string(126, '\xE9') + "\""},
+      {"\"" + escaped125 + "~233~233~233", "ScanError", "\"" + std::string(127, '\xE9')},
+  };
+  for (size_t blanks : {0, 50, 127}) {
+    for (const auto& c : cases) {
+      RuleCompileErrorText() = CRefString();
+      EXPECT_EQ(ScanToText(std::string(blanks, ' ') + c.text), c.tokens) << blanks << " " << c.text.substr(0, 20);
+      EXPECT_EQ(Text(RuleCompileErrorText()), c.shown.empty() ? "" : kOverflowText + c.shown);
+    }
+  }
 }
 
 }  // namespace rule_scanner_test

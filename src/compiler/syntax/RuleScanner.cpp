@@ -16,10 +16,12 @@ constexpr uint32_t kChunk = 128;
 // after it, its text can be scanned again as tokens) for this long; a
 // longer one is a comment whatever follows.
 constexpr uint32_t kCommentHold = 256;
-// Held characters never exceed the longest hold plus one chunk.
-constexpr uint32_t kCapacity = 512;
+// Held characters never exceed the longest hold plus one chunk. A string's
+// letters of code 128 or more arrive as four characters each ("~233") and
+// count as the one the rule writer wrote.
+constexpr uint32_t kCapacity = 1024;
 static_assert(kCommentHold + 2 + kChunk <= kCapacity);
-static_assert(kMaxRuleTokenLength + 1 + kChunk <= kCapacity);
+static_assert(4 * kMaxRuleTokenLength + 1 + kChunk <= kCapacity);
 
 enum ECharKind : uint8_t {
   kStray,    // one "Error in lex"
@@ -92,7 +94,7 @@ struct SScanner {
   bool Refill();
   uint8_t At(uint32_t offset) const { return static_cast<uint8_t>(buffer[position + offset]); }
 
-  int32_t Overflow();
+  int32_t Overflow(uint32_t length);
   int32_t Name();
   int32_t LookupName();
   void SkipBlanks();
@@ -136,10 +138,14 @@ bool SScanner::Refill() {
 
 void ReportStray() { CallMessageHook("Error in lex\n"); }
 
-// The token from tokenStart has reached 128 characters.
-int32_t SScanner::Overflow() {
-  CRefString text("pclex input buffer overflowed\n");
-  text.Append(CRefString::FromBytes(buffer + tokenStart, kMaxRuleTokenLength + 1));
+// The token from tokenStart, `length` characters of the escaped text so
+// far, has reached 128 of the rule writer's characters: the message shows
+// them as written.
+int32_t SScanner::Overflow(uint32_t length) {
+  CRefString text("pclex input buffer overflowed: more than 127 characters in one string, name or number: ");
+  const uint32_t buffered = held - tokenStart < length ? held - tokenStart : length;
+  const CRefString written = UnescapeRuleText(CRefString::FromBytes(buffer + tokenStart, buffered));
+  text.Append(written.Left(kMaxRuleTokenLength + 1));
   SetError(text);
   // Nothing after an overflow is scanned: the compile has failed.
   inputEnded = true;
@@ -153,7 +159,7 @@ int32_t SScanner::Name() {
   uint32_t length = 1;
   do {
     while (position < held && kNames.name[At(0)]) {
-      if (length == kMaxRuleTokenLength) return Overflow();
+      if (length == kMaxRuleTokenLength) return Overflow(length + 1);
       ++position;
       ++length;
     }
@@ -186,7 +192,7 @@ int32_t SScanner::Number() {
   uint64_t value = static_cast<uint8_t>(buffer[tokenStart]) - '0';
   uint32_t length = 1;
   while (Have(1) && kChars.kind[At(0)] == kDigit) {
-    if (length == kMaxRuleTokenLength) return Overflow();
+    if (length == kMaxRuleTokenLength) return Overflow(length + 1);
     // Past 2^31 the value only has to stay above the limit.
     if (value <= 0x7FFFFFFFu) value = value * 10 + (At(0) - '0');
     ++position;
@@ -207,13 +213,14 @@ int32_t SScanner::Number() {
 // literal, or -1 when no closing quote follows on the line, after the quote
 // alone has been reported as a stray character.
 int32_t SScanner::String() {
-  uint32_t i = 0;  // characters after the quote so far
+  uint32_t i = 0;        // characters after the quote so far
+  uint32_t written = 1;  // the rule writer's characters so far, the quote's too
   for (;;) {
-    if (1 + i > kMaxRuleTokenLength) return Overflow();
+    if (written > kMaxRuleTokenLength) return Overflow(1 + i);
     if (!Have(i + 1)) break;
     const uint8_t c = At(i);
     if (c == '"') {
-      if (i + 2 > kMaxRuleTokenLength) return Overflow();
+      if (written + 1 > kMaxRuleTokenLength) return Overflow(2 + i);
       const CRefString text = CRefString::FromBytes(buffer + position, i);
       tokenValue = compiler::CParseValue(UnescapeRuleText(text));
       position += i + 1;
@@ -225,9 +232,18 @@ int32_t SScanner::String() {
       // Only a quote or a backslash may follow a backslash.
       if (!Have(i + 2) || (At(i + 1) != '"' && At(i + 1) != '\\')) break;
       i += 2;
+      written += 2;
+      continue;
+    }
+    if (c == '~' && Have(i + 4) && kChars.kind[At(i + 1)] == kDigit && kChars.kind[At(i + 2)] == kDigit &&
+        kChars.kind[At(i + 3)] == kDigit) {
+      // One letter of the rule writer's, escaped.
+      i += 4;
+      ++written;
       continue;
     }
     ++i;
+    ++written;
   }
   ReportStray();
   return -1;

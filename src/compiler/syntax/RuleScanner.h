@@ -13,8 +13,10 @@
 //
 // Failures end in TokScanError, with RuleCompileErrorText set unless it
 // already holds the compile's first message:
-// - a token (name, number or string) of 128 or more characters: "pclex
-//   input buffer overflowed", a line break and its first 128 characters;
+// - a token (name, number or string) of 128 or more characters, a letter
+//   of code 128 or more that the feed hands out escaped counting as one:
+//   "pclex input buffer overflowed: more than 127 characters in one
+//   string, name or number: " and its first 128 characters, unescaped;
 //   comments and white space of any length are skipped;
 // - a number above 2147483647: "number too large: " and its digits.
 // After the end of input, or after a token that ended the input through an
