@@ -168,7 +168,8 @@ TEST(RuleGrammarActionsTest, ConditionsAndListsPastTheirCeilingsFailTheCompile) 
   // 2^15 alternatives pass the 32,000 a condition holds.
   const std::string alternatives = Repeat("(Word == 1 || Word == 2) && ", 14) + "(Word == 1 || Word == 2)";
   const SCompiled condition = CompileText(kDepth, "<" + alternatives + "> ==> <1>;");
-  EXPECT_TRUE(StartsWith(condition.error, "Too many")) << condition.error;
+  EXPECT_TRUE(StartsWith(condition.error, "The rule's pattern passes its limit of 32,000 alternatives"))
+      << condition.error;
   EXPECT_EQ(condition.image.GetLength(), 0u);
   // 24,001 assignments are 48,002 actions in one list.
   const SCompiled actions = CompileText(kDepth, "<Word == 1> ==> <1" + Repeat(" Tense = 1", 24001) + ">;");

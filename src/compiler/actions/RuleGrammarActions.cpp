@@ -9,6 +9,15 @@
 
 using namespace rule_actions;
 
+namespace rule_grammar_actions {
+
+const char* const kTooManyAlternatives =
+    "The rule's pattern passes its limit of 32,000 alternatives (each test joined by || and each word "
+    "of a word list multiplies those of the other tests); test a long list in one rule that marks its "
+    "words";
+
+}  // namespace rule_grammar_actions
+
 int32_t CRuleCompileActions::Reduce(int32_t production, compiler::CParseValue* values, compiler::CParseValue& result,
                                     int32_t state) {
   if (production == 2) procedureHeads_ = 0;
@@ -45,7 +54,12 @@ int32_t CRuleCompileActions::Reduce(int32_t production, compiler::CParseValue* v
   if (outcome != 0) return outcome;
   // A list or condition that hit its ceiling has been emptied: carrying on
   // would compile a rule without its tests or actions.
-  if (const int32_t failure = result.GetStatus(); failure != 0) return ReportAtOnce(LimitText(failure));
+  if (const int32_t failure = result.GetStatus(); failure != 0) {
+    if (failure == kStatusTooMany && result.GetType() == compiler::CParseValue::kTypeCondition) {
+      return ReportAtOnce(rule_grammar_actions::kTooManyAlternatives);
+    }
+    return ReportAtOnce(LimitText(failure));
+  }
   CCompileContext* context = state_.GetContext();
   if (context != nullptr && context->GetPool().GetStatus() != 0) {
     return ReportAtOnce(LimitText(context->GetPool().GetStatus()));
@@ -202,6 +216,9 @@ int32_t CRuleCompileActions::AddRuleToContext(const CCondition& pattern, const C
   rule.SetCondition(pattern);
   rule.SetActions(actions);
   rule.SetLine(line);
+  if (rule.GetCondition().GetStatus() == kStatusTooMany) {
+    return ReportAtOnce(rule_grammar_actions::kTooManyAlternatives);
+  }
   if (const int32_t failure = rule.GetStatus(); failure != 0) return ReportAtOnce(LimitText(failure));
   state_.GetContext()->AddRule(rule);
   if (const int32_t failure = state_.GetContext()->GetStatus(); failure != 0) {
