@@ -13,6 +13,7 @@
 #include "compiler/driver/RuleTextCompilerService.h"
 #include "compiler/syntax/RuleText.h"
 #include "compiler/syntax/ScannerMessages.h"
+#include "platform/Text.h"
 #include "storage/rules/CtreeRuleBase.h"
 
 namespace rulebase {
@@ -86,6 +87,34 @@ std::string TakeWord(std::string& line) {
   const size_t rest = end == std::string::npos ? std::string::npos : line.find_first_not_of(' ', end);
   line = rest == std::string::npos ? std::string() : line.substr(rest);
   return word;
+}
+
+// The length of the UTF-8 sequence of a character above 127 that starts at
+// `i`, or 0. In Windows-1252 text such a pair or triple of bytes would be
+// letters no word holds ("ö", "é").
+size_t Utf8SequenceAt(const std::string& text, size_t i) {
+  const auto byte = [&](size_t at) { return at < text.size() ? static_cast<uint8_t>(text[at]) : 0; };
+  const auto follows = [&](size_t at) { return byte(at) >= 0x80 && byte(at) <= 0xBF; };
+  const uint8_t lead = byte(i);
+  if (lead >= 0xC2 && lead <= 0xDF && follows(i + 1)) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF && follows(i + 1) && follows(i + 2)) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4 && follows(i + 1) && follows(i + 2) && follows(i + 3)) return 4;
+  return 0;
+}
+
+size_t FirstUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (Utf8SequenceAt(text, i) != 0) return i;
+  }
+  return std::string::npos;
+}
+
+// The message for a character written in UTF-8, which the engine's
+// Windows-1252 text would take as two to four letters: the source's words,
+// values and rules would never match or say what was written.
+std::string Utf8Message(const std::string& sequence) {
+  return "\"" + Utf8ToWin1252(sequence) + "\" is written in UTF-8 (" + std::to_string(sequence.size()) +
+         " bytes); rule sources are Windows-1252, one byte a letter";
 }
 
 // ---- The source ------------------------------------------------------------
@@ -188,6 +217,10 @@ void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
+    if (const size_t at = FirstUtf8(line); at != std::string::npos) {
+      errors.Report(file, lineNumber, Utf8Message(line.substr(at, Utf8SequenceAt(line, at))));
+      continue;
+    }
     const std::string word = TakeWord(line);
     if (word == "modifiable") {
       const std::string value = TakeWord(line);
@@ -298,6 +331,54 @@ bool ReadHeader(std::string header, const fs::path& path, const std::set<std::st
   return true;
 }
 
+// Whether the backslash at `i` of a string takes the character after it
+// into the string, as the rule scanner reads a string: a quote or a
+// backslash ("\"" is a string holding a quote).
+bool IsStringEscape(const std::string& text, size_t i) {
+  return text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\');
+}
+
+// Reports the first character of a rule set file's text written in UTF-8
+// outside a comment (the rule compiler skips comments), at its line of the
+// file (the text starts on the file's line 2).
+void CheckRuleText(const std::string& file, const std::string& text, SErrors& errors) {
+  int line = 2;
+  bool inString = false;
+  bool inComment = false;
+  bool inBlockComment = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (c == '\n') {
+      ++line;
+      inString = inComment = false;
+    } else if (inComment) {
+      continue;
+    } else if (inBlockComment) {
+      if (c == '*' && next == '/') {
+        inBlockComment = false;
+        ++i;
+      }
+    } else if (const size_t length = Utf8SequenceAt(text, i); length != 0) {
+      errors.Report(file, line, Utf8Message(text.substr(i, length)));
+      return;
+    } else if (inString) {
+      if (IsStringEscape(text, i)) {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '/' && next == '/') {
+      inComment = true;
+    } else if (c == '/' && next == '*') {
+      inBlockComment = true;
+      ++i;
+    }
+  }
+}
+
 // Reads the rule sets of one folder; their groups must be among `groups`
 // (the groups of this folder and of the folders read before it).
 void ReadRuleSets(const fs::path& dir, const std::set<std::string>& groups, SSource& source,
@@ -322,6 +403,7 @@ void ReadRuleSets(const fs::path& dir, const std::set<std::string>& groups, SSou
     ruleSet.file = file;
     ruleSet.text = end == std::string::npos ? std::string() : bytes.substr(end + 1);
     ruleSet.segments.push_back({file, 0});
+    CheckRuleText(file, ruleSet.text, errors);
     if (ReadHeader(header, path, groups, ruleSet, errors)) source.ruleSets.push_back(std::move(ruleSet));
   }
   if (error) errors.Report(dir.string(), 1, "cannot be listed");
@@ -364,13 +446,6 @@ std::string WordTest(const SWordList& list, const std::string& pattern) {
     }
   }
   return test + ")";
-}
-
-// Whether the backslash at `i` of a string takes the character after it
-// into the string, as the rule scanner reads a string: a quote or a
-// backslash ("\"" is a string holding a quote).
-bool IsStringEscape(const std::string& text, size_t i) {
-  return text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\');
 }
 
 // The end of the pattern in brackets that starts at `open` (after its
