@@ -102,6 +102,10 @@ size_t Utf8SequenceAt(const std::string& text, size_t i) {
   return 0;
 }
 
+// A rule base stores a rule set's text and a group's text up to a zero
+// byte: what follows one would be lost.
+constexpr const char* kZeroByteMessage = "a zero byte, after which a rule base would keep nothing of the text";
+
 size_t FirstUtf8(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (Utf8SequenceAt(text, i) != 0) return i;
@@ -216,6 +220,10 @@ void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
     start = end + 1;
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find('\0') != std::string::npos) {
+      errors.Report(file, lineNumber, kZeroByteMessage);
+      continue;
+    }
     if (line.empty() || line[0] == '#') continue;
     if (const size_t at = FirstUtf8(line); at != std::string::npos) {
       errors.Report(file, lineNumber, Utf8Message(line.substr(at, Utf8SequenceAt(line, at))));
@@ -339,9 +347,13 @@ bool IsStringEscape(const std::string& text, size_t i) {
 }
 
 // Reports the first character of a rule set file's text written in UTF-8
-// outside a comment (the rule compiler skips comments), at its line of the
-// file (the text starts on the file's line 2).
+// outside a comment (the rule compiler skips comments), and a zero byte
+// anywhere, at its line of the file (the text starts on the file's line 2).
 void CheckRuleText(const std::string& file, const std::string& text, SErrors& errors) {
+  if (const size_t zero = text.find('\0'); zero != std::string::npos) {
+    errors.Report(file, 2 + static_cast<int>(std::count(text.begin(), text.begin() + zero, '\n')),
+                  kZeroByteMessage);
+  }
   int line = 2;
   bool inString = false;
   bool inComment = false;
