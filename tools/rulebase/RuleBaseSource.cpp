@@ -74,17 +74,18 @@ bool UnescapeLine(const std::string& text, std::string& out) {
   return true;
 }
 
-// Splits off the first blank-separated word; the rest loses its leading
-// blanks.
+// Splits off the first word, up to a blank or a tab (a tab between the
+// words of a list is no letter of a word); the rest loses its leading
+// blanks and tabs.
 std::string TakeWord(std::string& line) {
-  const size_t start = line.find_first_not_of(' ');
+  const size_t start = line.find_first_not_of(" \t");
   if (start == std::string::npos) {
     line.clear();
     return std::string();
   }
-  const size_t end = line.find(' ', start);
+  const size_t end = line.find_first_of(" \t", start);
   std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  const size_t rest = end == std::string::npos ? std::string::npos : line.find_first_not_of(' ', end);
+  const size_t rest = end == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", end);
   line = rest == std::string::npos ? std::string() : line.substr(rest);
   return word;
 }
