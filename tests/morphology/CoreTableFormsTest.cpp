@@ -190,6 +190,13 @@ const SCoreForm kCoreForms[] = {
     {kLanguageGerman, "Krankenhaus", kPosNoun, 60, 6, 1, "Krankenhäuser"},
     {kLanguageGerman, "Rathaus", kPosNoun, 60, 6, 3, "Rathäusern"},
     {kLanguageGerman, "Krankenhaus", kPosNoun, 60, 5, 4, "Krankenhauses"},
+    // French possessive pronouns (le mien, la tienne, les nôtres): mien,
+    // tien and sien are possessives of a class of their own, whose feminine
+    // doubles the n; nôtre and vôtre add -s alone (not nos, vos as notre).
+    {kLanguageFrench, "mien", kPosPossessiveAdjective, 4, 1, 2, "mienne", true},
+    {kLanguageFrench, "tien", kPosPossessiveAdjective, 4, 1, 3, "tiens", true},
+    {kLanguageFrench, "sien", kPosPossessiveAdjective, 4, 1, 4, "siennes", true},
+    {kLanguageFrench, "nôtre", kPosPossessiveAdjective, 3, 1, 4, "nôtres", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, CCoreFormTest, ::testing::ValuesIn(kCoreForms));
