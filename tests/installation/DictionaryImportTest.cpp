@@ -3385,4 +3385,30 @@ TEST_F(DirectionImportTest, PhraseTablesGiveEachSpellingOfAMeaningTheTargetsPhra
   EXPECT_FALSE(twice.AddPhrases("thanks\tdanke\nthanks\tdanke sehr\n", "thanks\tthank you\n"));
 }
 
+// A spelling two meanings of a table share is read as the meaning the
+// table gives first, whatever the meanings' names: "guten Tag" greets
+// (hello) before it names the afternoon, in either order of the tables.
+TEST_F(DirectionImportTest, APhraseTwoMeaningsShareIsTheMeaningItsTableGivesFirst) {
+  struct SCase {
+    const char* source;
+    const char* expected;
+  } const cases[] = {
+      {"hello\thallo\tguten Tag\ngood-afternoon\tguten Tag\n", "hello"},
+      {"good-afternoon\tguten Tag\nhello\thallo\tguten Tag\n", "good afternoon"},
+  };
+  for (const SCase& c : cases) {
+    CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+    ASSERT_TRUE(import.SetCore("@languages G E\n")) << import.GetMessage();
+    ASSERT_TRUE(import.AddPhrases(c.source, "good-afternoon\tgood afternoon\nhello\thello\thi\n"))
+        << import.GetMessage();
+    ASSERT_NO_FATAL_FAILURE(Import(import, WithDatabaseEntry(), false));
+    EXPECT_EQ(Readings("GUTEN TAG"),
+              (std::vector<SReadingText>{{"guten Tag", kPosNonGrammatical, c.expected}}))
+        << c.source;
+    EXPECT_EQ(Readings("HALLO"),
+              (std::vector<SReadingText>{{"hallo", kPosNonGrammatical, "hello"}}))
+        << c.source;
+  }
+}
+
 }  // namespace

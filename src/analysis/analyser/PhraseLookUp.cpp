@@ -16,7 +16,8 @@
 // lot of", "un po'" keep theirs), one whose words hold a verb form while
 // the headword is no verb (the rules need the verb's own tense, person and
 // negation, unless the headword is a formula, an interjection's class, that
-// opens the sentence), and a verb or adjective headword. German writes its
+// opens the sentence or a part of it after a punctuation mark), and a verb
+// or adjective headword. German writes its
 // nouns with a capital and its verb forms without: a capitalised word inside
 // a German expression is no verb form, whatever else its spelling reads as ("nach
 // Hause", "zu Hause": the dative of Haus, not a form of hausen).
@@ -222,11 +223,12 @@ bool CSourceWordAnalyser::IsPhraseAcrossGrammar(const CRefStringArray& words, ui
   // make adjectives agree; such entries are mostly word sequences the
   // rules translate better word by word ("be late", "make noise").
   if (category == kPosVerb || category == kPosAdjective) return true;
-  // A formula that opens its sentence is said whole, whatever its words
-  // read as alone ("Comment allez-vous ?", "Je vais bien, merci", "Estimado
-  // señor"): the dictionaries class it as an interjection, and its verb
-  // takes no tense or subject of the sentence's. Inside a sentence such a
-  // run is mostly words of the sentence ("não é" in "Isso não é possível").
+  // A formula that opens its sentence, or a part of it after a punctuation
+  // mark, is said whole, whatever its words read as alone ("Comment
+  // allez-vous ?", "Je vais bien, merci", "Estimado señor", "Le menu, s'il
+  // vous plaît"): the dictionaries class it as an interjection, and its
+  // verb takes no tense or subject of the sentence's. Inside a clause such
+  // a run is mostly words of the sentence ("não é" in "Isso não é possível").
   if (category == kPosNonGrammatical && opensSentence) return false;
   for (uint32_t k = 0; k < count; ++k) {
     if (k != 0 && phrase_look_up::IsGermanNounSpelling(GetLanguage(), words.GetAt(k))) continue;

@@ -187,10 +187,16 @@ void CInputSentence::AddPhraseRecords() {
     }
   }
   CRefStringArray run;
+  // A formula opens the sentence or a part of it after a punctuation mark
+  // ("Le menu, s'il vous plaît", "Asseyez-vous, je vous en prie").
   uint8_t sentenceStart = 1;
   for (uint32_t i = 0; i < count;) {
     const uint8_t flag = sentenceStart;
-    if (isWord.GetAt(i) != 0) sentenceStart = 0;
+    if (isWord.GetAt(i) != 0) {
+      sentenceStart = 0;
+    } else if (ClassifyToken(words_.GetText(i)) == kTokenClassPunctuation) {
+      sentenceStart = 1;
+    }
     // Most positions begin no expression: the run is made only for those
     // that may.
     const bool may = i + 1 < count && isWord.GetAt(i) != 0 && isWord.GetAt(i + 1) != 0 &&

@@ -15,6 +15,7 @@
 #include "analysis/sentence/InputSentence.h"
 #include "base/core/AllocationFailure.h"
 #include "base/core/Status.h"
+#include "model/elements/AttributeRecords.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/TaggedValue.h"
@@ -394,3 +395,51 @@ TEST_P(ArticleAfterContractionTest, AContractionEndingInAnArticleBeforeAnotherIs
 
 INSTANTIATE_TEST_SUITE_P(Tokens, ArticleAfterContractionTest,
                          ::testing::ValuesIn(kArticleCases));
+
+namespace input_sentence_test {
+
+const Strings kSpanishFormula = {
+    "s\xC3\xAD\tAdv.\toui",        "estoy\tVerb\tsuis", "bien\tAdv.\tbien",
+    "estoy bien\tNGrm\tje vais bien", "dice\tVerb\tdit",   "que\tConj\tque",
+};
+
+struct SFormulaCase {
+  const char* name;
+  Strings tokens;
+  std::string expression;  // the one record's words; empty when none is filed
+};
+
+void PrintTo(const SFormulaCase& c, std::ostream* out) { *out << c.name; }
+
+const SFormulaCase kFormulaCases[] = {
+    {"opening the sentence", {"Estoy", "bien"}, "Estoy bien"},
+    {"after a comma", {"s\xC3\xAD", ",", "estoy", "bien"}, "estoy bien"},
+    {"inside a clause", {"dice", "que", "estoy", "bien"}, ""},
+};
+
+class FormulaRecordTest : public CSentenceTest,
+                          public ::testing::WithParamInterface<SFormulaCase> {};
+
+}  // namespace input_sentence_test
+
+// A formula whose words hold a verb form is filed as one unit where it
+// opens the sentence or a part of it after a punctuation mark, and left to
+// its words inside a clause.
+TEST_P(FormulaRecordTest, AFormulaWithAVerbIsOneUnitAtTheStartOrAfterAPunctuationMark) {
+  const SFormulaCase& c = GetParam();
+  AddDictionary(kLanguageSpanish, kLanguageFrench, kSpanishFormula);
+  CInputSentence& sentence = Build(c.tokens);
+  const CAttributeRecordListRef records = sentence.GetNodeList();
+  if (c.expression.empty()) {
+    EXPECT_TRUE(records.GetArray() == nullptr || records.GetArray()->GetCount() == 0);
+    return;
+  }
+  ASSERT_NE(records.GetArray(), nullptr);
+  ASSERT_EQ(records.GetArray()->GetCount(), 1u);
+  CAttributeRecord record = GetAttributeRecord(records, 0);
+  std::string text;
+  while (record.NextToken()) text += (text.empty() ? "" : " ") + Utf8(record.GetToken());
+  EXPECT_EQ(text, c.expression);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FormulaRecordTest, ::testing::ValuesIn(kFormulaCases));

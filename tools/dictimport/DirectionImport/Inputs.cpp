@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "DirectionImport.h"
@@ -203,8 +204,18 @@ bool ReadNumeralTable(const std::string& utf8, SNumeralTable& table, std::string
 }
 
 // A phrase table: each meaning's spellings in order, the first the one a
-// translation takes.
-using SPhraseTable = std::map<std::string, std::vector<std::string>>;
+// translation takes; the meanings in the table's order, so that a spelling
+// two meanings share ("bonjour": hello, good morning) is read as the one
+// its table gives first, and by name.
+struct SPhraseTable {
+  std::vector<std::pair<std::string, std::vector<std::string>>> meanings;
+  std::map<std::string, size_t> byName;
+
+  const std::vector<std::string>* Find(const std::string& meaning) const {
+    const auto found = byName.find(meaning);
+    return found == byName.end() ? nullptr : &meanings[found->second].second;
+  }
+};
 
 // Reads a phrase table ("meaning<TAB>phrase<TAB>other spelling ..."; '#'
 // lines and blank lines skipped). False, with the message naming the line,
@@ -223,10 +234,11 @@ bool ReadPhraseTable(const std::string& utf8, SPhraseTable& table, std::string& 
       message = "phrase line " + std::to_string(number) + ": a meaning and its phrase";
       return false;
     }
-    if (!table.emplace(fields.front(), std::move(spellings)).second) {
+    if (!table.byName.emplace(fields.front(), table.meanings.size()).second) {
       message = "phrase line " + std::to_string(number) + ": the meaning comes twice";
       return false;
     }
+    table.meanings.emplace_back(fields.front(), std::move(spellings));
     return true;
   });
 }
@@ -333,9 +345,9 @@ bool CDirectionImport::AddPhrases(const std::string& sourceUtf8, const std::stri
   };
   std::string lines;
   std::unordered_set<std::string> taken;
-  for (const auto& [meaning, spellings] : source) {
-    const auto translation = target.find(meaning);
-    if (translation == target.end()) continue;
+  for (const auto& [meaning, spellings] : source.meanings) {
+    const std::vector<std::string>* translation = target.Find(meaning);
+    if (translation == nullptr) continue;
     for (const std::string& spelling : spellings) {
       if (spelling[0] == '~') continue;
       std::string headword;
@@ -344,7 +356,7 @@ bool CDirectionImport::AddPhrases(const std::string& sourceUtf8, const std::stri
         return Fail("phrase " + meaning + ": a character that Windows-1252 lacks");
       }
       // The core's own expression ("por favor") stays as the core has it,
-      // and a spelling two meanings share takes the first.
+      // and a spelling two meanings share takes the one its table gives first.
       // A key the dictionary cannot hold is read word by word.
       AppendLowerWindows1252(headword, key);
       const size_t keyLength = KeyOf(headword, source_).size();
@@ -352,7 +364,7 @@ bool CDirectionImport::AddPhrases(const std::string& sourceUtf8, const std::stri
           !taken.insert(key).second) {
         continue;
       }
-      lines += spelling + "\tNGrm\t" + plain(translation->second.front()) + "\t\t\t\t255\n";
+      lines += spelling + "\tNGrm\t" + plain(translation->front()) + "\t\t\t\t255\n";
     }
   }
   if (!NoteCoreReadings(lines)) return false;
