@@ -26,6 +26,8 @@ WB_FUZZ_TARGET(PivotPairs) {
   sum += routes.AddLegPairs(bytes, false, true) ? 1 : 0;
   sum += static_cast<uint32_t>(routes.Accept().size());
   sum += static_cast<uint32_t>(routes.CountRoutes("Hund").size());
+  sum += static_cast<uint32_t>(routes.FindComputingTargets("Hund", kPosNoun).size());
+  sum += static_cast<uint32_t>(routes.FindComputingTargets("Hund").size());
   // And as the middle leg of a route through two pivots whose other legs
   // are the route's.
   const size_t middle = routes.BeginMiddleLeg();

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ApertiumBidix.h"
@@ -3409,6 +3410,141 @@ TEST_F(DirectionImportTest, APhraseTwoMeaningsShareIsTheMeaningItsTableGivesFirs
               (std::vector<SReadingText>{{"hallo", kPosNonGrammatical, "hello"}}))
         << c.source;
   }
+}
+
+// ---- Computing senses -------------------------------------------------------
+
+TEST(ComputingSenseTest, ASensesComputingLabelFlagsItsWordsAndTheLabelledOnesPairApart) {
+  // The label stands on one word of the sense and names the sense of all.
+  SPivotEntry entry;
+  ASSERT_TRUE(ExtractPivotEntry(
+      "file <n>\n1. Computerdatei <fem>, Datei <fem> [comp.]\n2. Feile <fem> [mach.]\n"
+      "3. Akte <fem>\n",
+      entry));
+  ASSERT_EQ(entry.translations.size(), 2u);
+  EXPECT_EQ(entry.translations[0].text, "Computerdatei");
+  EXPECT_TRUE(entry.translations[0].computing);
+  EXPECT_EQ(entry.translations[1].text, "Akte");
+  EXPECT_FALSE(entry.translations[1].computing);
+  ASSERT_EQ(entry.computingTranslations.size(), 1u);
+  EXPECT_EQ(entry.computingTranslations[0].text, "Datei");
+  // Both flags come back from the pairs file, the labelled word apart.
+  std::string bytes(kPivotPairsMagic);
+  AppendPivotEntry(entry, bytes);
+  CPivotPairReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  SPivotEntry read;
+  ASSERT_TRUE(reader.Next(read));
+  ASSERT_EQ(read.translations.size(), 2u);
+  EXPECT_TRUE(read.translations[0].computing);
+  EXPECT_FALSE(read.translations[1].computing);
+  ASSERT_EQ(read.computingTranslations.size(), 1u);
+  EXPECT_EQ(read.computingTranslations[0].text, "Datei");
+  EXPECT_TRUE(read.computingTranslations[0].computing);
+  // Every spelling of the label counts; a word labelled with a register
+  // besides is a register word.
+  for (const char* label : {"comp.", "Computer", "Informatik"}) {
+    EXPECT_TRUE(IsComputingLabel(label)) << label;
+  }
+  EXPECT_FALSE(IsComputingLabel("techn."));
+  ASSERT_TRUE(ExtractPivotEntry("command\nKommando [ugs.] [comp.]\n", entry));
+  EXPECT_TRUE(entry.computingTranslations.empty());
+  EXPECT_EQ(entry.registerTranslations.size(), 1u);
+}
+
+TEST(ComputingSenseTest, OnlyAPivotOfTheComputingSenseAloneLeadsToAComputingTarget) {
+  CPivotTranslations routes;
+  // English to Spanish through German; the German-English dictionary,
+  // read inverted, gives the pivots' own senses, and labels.
+  routes.AddRouteEntries({"Datei <n, fem>\n[comp.] computer file <n>, file <n>\n",
+                          "Feile <n, fem>\nfile <n>\n", "Tag <n, masc>\nday <n>\n",
+                          "Tag <n, neut>\n[comp.] tag <n>\n"},
+                         true,
+                         {"Datei <n, fem>\narchivo, fichero\n", "Feile <n, fem>\nlima\n",
+                          "Tag <n, masc>\nd\u00eda, etiqueta\n"},
+                         false);
+  EXPECT_EQ(routes.FindComputingTargets("file", kPosNoun),
+            (std::unordered_set<std::string>{"archivo", "fichero"}));
+  // A class the headword's dictionary did not note asks every class.
+  EXPECT_EQ(routes.FindComputingTargets("file", kPosUnknown),
+            (std::unordered_set<std::string>{"archivo", "fichero"}));
+  EXPECT_TRUE(routes.FindComputingTargets("file", kPosVerb).empty());
+  // "Tag" has an everyday sense beside the labelled one: whatever the
+  // label says, it leads to "día" as readily.
+  EXPECT_TRUE(routes.FindComputingTargets("tag", kPosNoun).empty());
+  EXPECT_TRUE(routes.FindComputingTargets("day", kPosNoun).empty());
+
+  // The other way, from Spanish: the German-English dictionary is the
+  // second leg, as it stands.
+  CPivotTranslations back;
+  back.AddRouteEntries({"archivo <n, m>\n1. Archiv <n, n>\n2. Datei <n, f> [Computer]\n"}, false,
+                       {"Archiv <n, neut>\narchive <n>\n",
+                        "Datei <n, fem>\n[comp.] computer file <n>, file <n>\n"},
+                       false);
+  EXPECT_EQ(back.FindComputingTargets("archivo", kPosNoun),
+            (std::unordered_set<std::string>{"computer file", "file"}));
+}
+
+TEST(ComputingSenseTest, AComputingSenseComesFirstWhereTheEvidenceConfirmsItHalfAsWell) {
+  struct SCase {
+    const char* what;
+    uint32_t everyday;   // the routes of reading 0, an everyday sense
+    uint32_t computing;  // of reading 1, a computing sense
+    uint8_t classes[2];
+    bool registerMarked;  // reading 1's
+    bool first;  // reading 1 comes first
+  };
+  const SCase cases[] = {
+      {"half as well confirmed: first", 14, 7, {kPosNoun, kPosNoun}, false, true},
+      {"better confirmed: first", 5, 9, {kPosNoun, kPosNoun}, false, true},
+      {"a verb likewise", 16, 15, {kPosVerb, kPosVerb}, false, true},
+      {"less than half: the evidence decides", 15, 7, {kPosNoun, kPosNoun}, false, false},
+      {"unconfirmed: never", 0, 0, {kPosNoun, kPosNoun}, false, false},
+      {"a register word stays behind", 4, 4, {kPosNoun, kPosNoun}, true, false},
+      {"another class's reading says nothing", 30, 2, {kPosVerb, kPosNoun}, false, true},
+  };
+  for (const SCase& c : cases) {
+    std::vector<SComputingReading> readings = {
+        {RankTranslation(nullptr, "file", "lima", "", c.everyday, false), c.classes[0], false},
+        {RankTranslation(nullptr, "file", "archivo", "", c.computing, false, false, false,
+                         c.registerMarked),
+         c.classes[1], true}};
+    const uint32_t confirmed = RankConfirmations(readings[1].rank);
+    RankComputingSenses(readings);
+    EXPECT_EQ(IsComputingRank(readings[1].rank), c.first) << c.what;
+    EXPECT_FALSE(IsComputingRank(readings[0].rank)) << c.what;
+    if (c.classes[0] == c.classes[1]) {
+      EXPECT_EQ(readings[1].rank < readings[0].rank, c.first || c.computing > c.everyday)
+          << c.what;
+    }
+    // The confirmations stay, for the steps after.
+    EXPECT_EQ(RankConfirmations(readings[1].rank), confirmed) << c.what;
+  }
+}
+
+TEST_F(DirectionImportTest, AComputingSenseARouteReachesComesBeforeTheDictionarysFirst) {
+  // German to English; the dictionary names the everyday sense first.
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"ordner"}, "Ordner <n, masc>\nsteward <n>, folder <n>\n");
+  fixture.Add({"tag"}, "Tag <n, masc>\nday <n>, tag <n>\n");
+  CPivotTranslations routes;
+  routes.BeginRoute(kLanguageFrench);
+  routes.AddLegEntries({"Ordner <n, masc>\nplacier <n, masc>, r\xC3\xA9pertoire <n, masc>\n",
+                        "Tag <n, masc>\njour <n, masc>, balise <n, fem>\n"},
+                       true, false);
+  // The French-English dictionary gives "répertoire" its computing sense
+  // alone, "balise" an everyday one besides.
+  routes.AddLegEntries({"placier <n, masc>\nsteward <n>\n",
+                        "r\xC3\xA9pertoire <n, masc>\n[comp.] directory <n>, folder <n>\n",
+                        "jour <n, masc>\nday <n>\n", "balise <n, fem>\nbeacon <n>\n",
+                        "balise <n, fem>\n[comp.] tag <n>\n"},
+                       false, false);
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetRoutes(&routes);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("ORDNER"), (std::vector<SReadingText>{{"Ordner", kPosNoun, "folder"},
+                                                           {"Ordner", kPosNoun, "steward"}}));
+  EXPECT_EQ(Readings("TAG"), (std::vector<SReadingText>{{"Tag", kPosNoun, "day"},
+                                                        {"Tag", kPosNoun, "tag"}}));
 }
 
 }  // namespace

@@ -511,6 +511,9 @@ class CDirectionImport {
   // translations are in the target language (RankCloseCallsByFrequency);
   // `order`: the readings by key.
   void RankCloseCalls(const std::vector<uint32_t>& order);
+  // Puts a computing sense first in its key's class where the evidence
+  // allows (RankComputingSenses); `computing_` says which readings are.
+  void RankComputing(const std::vector<uint32_t>& order);
   // Moves each curated first translation to the head of its class among
   // its key's readings (`order`: the readings by key).
   void PlaceCuratedFirst(const std::vector<uint32_t>& order);
@@ -600,6 +603,7 @@ class CDirectionImport {
   std::vector<SKeyCore> keyCores_;
 
   std::vector<SReading> readings_;
+  std::vector<uint8_t> computing_;  // per reading while RankReadings runs: a computing sense
   std::vector<ESkip> entrySkips_;  // per entry: kNone when it gave a reading
   uint8_t nibbles_[256] = {};
   SImportCounts counts_;

@@ -15,7 +15,14 @@
 
 namespace {
 
-enum : uint8_t { kFlagKnown = 1, kFlagFirstOfSense = 2, kFlagOffensive = 4, kFlagRegister = 8 };
+enum : uint8_t {
+  kFlagKnown = 1,
+  kFlagFirstOfSense = 2,
+  kFlagOffensive = 4,
+  kFlagRegister = 8,
+  kFlagComputing = 16,
+  kFlagComputingLabelled = 32,
+};
 constexpr size_t kMagicLength = sizeof kPivotPairsMagic - 1;
 // Count (2) + length (2) bytes before a term's text, part of speech, flags
 // and attributes (6) after it.
@@ -35,7 +42,9 @@ void AppendTerm(const SPivotTerm& term, std::string& bytes) {
   bytes += static_cast<char>((term.wordClass.known ? kFlagKnown : 0) |
                              (term.firstOfSense ? kFlagFirstOfSense : 0) |
                              (term.offensive ? kFlagOffensive : 0) |
-                             (term.registerMarked ? kFlagRegister : 0));
+                             (term.registerMarked ? kFlagRegister : 0) |
+                             (term.computing ? kFlagComputing : 0) |
+                             (term.computingLabelled ? kFlagComputingLabelled : 0));
   AppendUInt32(bytes, term.wordClass.attributes);
 }
 
@@ -47,6 +56,7 @@ bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry,
   entry.translations.clear();
   entry.offensiveTranslations.clear();
   entry.registerTranslations.clear();
+  entry.computingTranslations.clear();
   SFreeDictEntry parsed = ParseFreeDictEntry(utf8);
   SplitHeadwordVariants(parsed.headwords);
   CleanSenses(parsed);
@@ -65,6 +75,13 @@ bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry,
   if (entry.headwords.empty()) return false;
   for (const SFreeDictSense& sense : parsed.senses) {
     bool firstOfSense = true;
+    // A sense's subject label stands on one of its words, mostly the last
+    // ("Computerdatei, Datei [comp.]", "[comp.] computer file, file"),
+    // and names the sense of them all.
+    const bool computing = std::any_of(sense.translations.begin(), sense.translations.end(),
+                                       [](const SFreeDictTerm& translation) {
+                                         return HasComputingLabel(translation);
+                                       });
     for (const SFreeDictTerm& translation : sense.translations) {
       SPivotTerm term;
       term.wordClass = ClassFromGrammar(translation.grammar);
@@ -79,14 +96,24 @@ bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry,
         entry.registerTranslations.push_back(std::move(term));
         continue;
       }
-      if (term.wordClass.pluralForm || !translation.labels.empty()) continue;
+      if (term.wordClass.pluralForm) continue;
+      term.computing = computing;
+      if (!translation.labels.empty()) {
+        // A word labelled with the computing domain (and perhaps another
+        // subject: "Bildschirm [comp.] [techn.]") pairs for that sense.
+        if (HasComputingLabel(translation)) {
+          term.computingLabelled = true;
+          entry.computingTranslations.push_back(std::move(term));
+        }
+        continue;
+      }
       term.firstOfSense = firstOfSense;
       firstOfSense = false;
       entry.translations.push_back(std::move(term));
     }
   }
   return !entry.translations.empty() || !entry.offensiveTranslations.empty() ||
-         !entry.registerTranslations.empty();
+         !entry.registerTranslations.empty() || !entry.computingTranslations.empty();
 }
 
 void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes) {
@@ -97,8 +124,10 @@ void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes) {
       std::min(entry.offensiveTranslations.size(), kMostTerms - translations);
   const size_t marked =
       std::min(entry.registerTranslations.size(), kMostTerms - translations - offensive);
+  const size_t computing = std::min(entry.computingTranslations.size(),
+                                    kMostTerms - translations - offensive - marked);
   AppendUInt16(bytes, static_cast<uint16_t>(headwords));
-  AppendUInt16(bytes, static_cast<uint16_t>(translations + offensive + marked));
+  AppendUInt16(bytes, static_cast<uint16_t>(translations + offensive + marked + computing));
   for (size_t i = 0; i < headwords; ++i) AppendTerm(entry.headwords[i], bytes);
   for (size_t i = 0; i < translations; ++i) AppendTerm(entry.translations[i], bytes);
   for (size_t i = 0; i < offensive; ++i) {
@@ -109,6 +138,12 @@ void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes) {
   for (size_t i = 0; i < marked; ++i) {
     SPivotTerm term = entry.registerTranslations[i];
     term.registerMarked = true;
+    AppendTerm(term, bytes);
+  }
+  for (size_t i = 0; i < computing; ++i) {
+    SPivotTerm term = entry.computingTranslations[i];
+    term.computing = true;
+    term.computingLabelled = true;
     AppendTerm(term, bytes);
   }
 }
@@ -166,6 +201,8 @@ bool CPivotPairReader::ReadTerm(SPivotTerm& term) {
   term.firstOfSense = (pos_[1] & kFlagFirstOfSense) != 0;
   term.offensive = (pos_[1] & kFlagOffensive) != 0;
   term.registerMarked = (pos_[1] & kFlagRegister) != 0;
+  term.computing = (pos_[1] & kFlagComputing) != 0;
+  term.computingLabelled = (pos_[1] & kFlagComputingLabelled) != 0;
   term.wordClass.attributes = GetUInt32Unchecked(pos_ + 2);
   pos_ += 6;
   return true;
@@ -186,15 +223,17 @@ bool CPivotPairReader::Next(SPivotEntry& entry) {
   entry.translations.clear();
   entry.offensiveTranslations.clear();
   entry.registerTranslations.clear();
+  entry.computingTranslations.clear();
   for (SPivotTerm& term : entry.headwords) {
     if (!ReadTerm(term)) return false;
   }
   SPivotTerm term;
   for (uint16_t i = 0; i < translations; ++i) {
     if (!ReadTerm(term)) return false;
-    (term.offensive        ? entry.offensiveTranslations
-     : term.registerMarked ? entry.registerTranslations
-                           : entry.translations)
+    (term.offensive           ? entry.offensiveTranslations
+     : term.registerMarked    ? entry.registerTranslations
+     : term.computingLabelled ? entry.computingTranslations
+                              : entry.translations)
         .push_back(term);
   }
   return true;

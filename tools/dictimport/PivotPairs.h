@@ -12,13 +12,18 @@
 // the entry pairs with every translation. A term some label calls vulgar
 // or offensive is flagged so, and one labelled with a register
 // (colloquial, slang, dated: IsRegisterLabel); such a translation is kept,
-// flagged, for that word's sake alone and pairs with nothing.
+// flagged, for that word's sake alone and pairs with nothing. A sense one
+// of whose words the dictionary labels with the computing domain flags its
+// words so; the labelled words themselves are kept apart, flagged, and
+// pair for that sense alone (CPivotTranslations::FindComputingTargets).
 //
 // The file: the eight bytes "WBPAIRS1", then per entry the number of
 // headwords and of translations (16 bits each), then each term: its length
 // (16 bits), its text, its part of speech, a flag byte (bit 0 a part of
 // speech was named, bit 1 the first of its sense, bit 2 labelled vulgar
-// or offensive, bit 3 labelled with a register) and its noun attributes
+// or offensive, bit 3 labelled with a register, bit 4 of a sense labelled
+// with the computing domain, bit 5 itself so labelled) and its noun
+// attributes
 // (32 bits); numbers little-endian (base/ByteCoding.h). The reader checks
 // every length against the end of the bytes, and every part of speech
 // against the codes there are, and stops at the first that does not fit
@@ -39,6 +44,8 @@ struct SPivotTerm {
   bool firstOfSense = false;  // a translation's: the first of its sense
   bool offensive = false;     // the dictionary labels it vulgar or offensive
   bool registerMarked = false;  // the dictionary labels it with a register
+  bool computing = false;       // of a sense the dictionary labels computing
+  bool computingLabelled = false;  // itself labelled so
 };
 
 struct SPivotEntry {
@@ -52,6 +59,9 @@ struct SPivotEntry {
   // offensive: they pair with nothing either, and they tell how often the
   // dictionaries give a word of their language so labelled.
   std::vector<SPivotTerm> registerTranslations;
+  // The translations the dictionary labels with the computing domain
+  // (and no register): they pair for the computing sense alone.
+  std::vector<SPivotTerm> computingTranslations;
 };
 
 // The pairs of one entry (UTF-8); false when it gives none. `closed`, the

@@ -134,8 +134,40 @@ void CPivotTranslations::AddSecond(SecondLeg& leg, const std::string& from,
   second.classes[at] |= pairClass;
 }
 
+void CPivotTranslations::AddComputingPairs(SRoute& route, const SPivotEntry& entry,
+                                           bool firstLeg, bool inverted) {
+  // The pivot's own entries: the first leg's read inverted, the second's
+  // read as they stand.
+  const bool pivotEntry = firstLeg == inverted;
+  for (const SPivotTerm& head : entry.headwords) {
+    const auto add = [&](const SPivotTerm& term) {
+      const SPivotTerm& from = inverted ? term : head;
+      const SPivotTerm& to = inverted ? head : term;
+      const uint32_t pairClass = PairClass(from.wordClass, to.wordClass);
+      if (pivotEntry) {
+        std::vector<SPivotSenses>& dictionaries = route.pivotSenses[LowerWindows1252(head.text)];
+        if (dictionaries.empty() || dictionaries.back().dictionary != legDictionary_) {
+          dictionaries.push_back({legDictionary_, 0, 0});
+        }
+        (term.computing ? dictionaries.back().computing : dictionaries.back().plain) |= pairClass;
+      }
+      if (!term.computing) return;
+      if (firstLeg) {
+        const EPivotKind kind = KindOf(to.wordClass, from.wordClass);
+        route.computingFirst[from.text].push_back({PivotKey(to.text, kind), pairClass, kind});
+      } else {
+        route.computingSecond[LowerWindows1252(from.text)].push_back(
+            {to.text, pairClass, EPivotKind::kCommon});
+      }
+    };
+    for (const SPivotTerm& term : entry.translations) add(term);
+    for (const SPivotTerm& term : entry.computingTranslations) add(term);
+  }
+}
+
 void CPivotTranslations::AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg,
                                   bool inverted) {
+  AddComputingPairs(route, entry, firstLeg, inverted);
   if (!firstLeg) {
     NoteOffensiveTargets(entry, inverted);
     if (entry.translations.empty()) return;
@@ -238,6 +270,7 @@ void CPivotTranslations::AddEntryText(SRoute& route, const std::string& utf8, bo
 
 bool CPivotTranslations::AddLeg(CDictdReader& reader, bool firstLeg, bool inverted,
                                 std::string& message) {
+  ++legDictionary_;
   if (!firstLeg) BeginTargetDictionary();
   std::string text;
   for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
@@ -252,6 +285,7 @@ bool CPivotTranslations::AddLeg(CDictdReader& reader, bool firstLeg, bool invert
 
 bool CPivotTranslations::AddLegPairs(const std::string& bytes, bool firstLeg, bool inverted) {
   assert(!routes_.empty());
+  ++legDictionary_;
   if (!firstLeg) BeginTargetDictionary();
   CPivotPairReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   SPivotEntry entry;
@@ -262,6 +296,7 @@ bool CPivotTranslations::AddLegPairs(const std::string& bytes, bool firstLeg, bo
 void CPivotTranslations::AddLegEntries(const std::vector<std::string>& entries, bool firstLeg,
                                        bool inverted) {
   assert(!routes_.empty());
+  ++legDictionary_;
   if (!firstLeg) BeginTargetDictionary();
   for (const std::string& entry : entries) AddEntryText(routes_.back(), entry, firstLeg, inverted);
 }
@@ -271,7 +306,9 @@ void CPivotTranslations::AddRouteEntries(const std::vector<std::string>& first,
                                          const std::vector<std::string>& second,
                                          bool secondInverted) {
   routes_.emplace_back();
+  ++legDictionary_;
   for (const std::string& entry : first) AddEntryText(routes_.back(), entry, true, firstInverted);
+  ++legDictionary_;
   BeginTargetDictionary();
   for (const std::string& entry : second) AddEntryText(routes_.back(), entry, false, secondInverted);
 }
@@ -383,6 +420,67 @@ std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
     }
   }
   return counts;
+}
+
+std::unordered_set<std::string> CPivotTranslations::FindComputingTargets(
+    const std::string& headword, uint8_t partOfSpeech) const {
+  std::unordered_set<std::string> targets;
+  // A class the reading's dictionary did not note asks about every class.
+  const uint32_t classMask = partOfSpeech == kPosNoun || partOfSpeech == kPosVerb
+                                 ? 1u << partOfSpeech
+                                 : kEveryClass;
+  std::string lower;  // a word lower-cased, its buffer kept
+  for (const SRoute& route : routes_) {
+    // Whether a dictionary that labels a sense of the pivot computing
+    // gives it in the class no other sense in its own entries ("Datei":
+    // "computer file, file" [comp.]). A pivot of other senses besides
+    // carries the headword to them as readily ("Menü": "set meal", "Maus"
+    // the animal, "Tag": "day" beside "tag" [comp.]), whatever the
+    // headword's own label says; a dictionary that labels nothing says
+    // nothing of the pivot's senses.
+    const auto computingOnly = [&](const std::string& pivotKey) {
+      lower.clear();
+      AppendLowerWindows1252(pivotKey, lower);
+      const auto found = route.pivotSenses.find(lower);
+      if (found == route.pivotSenses.end()) return false;
+      return std::any_of(found->second.begin(), found->second.end(),
+                         [classMask](const SPivotSenses& senses) {
+                           return (senses.computing & classMask) != 0 &&
+                                  (senses.plain & classMask) == 0;
+                         });
+    };
+    const auto reachFrom = [&](const std::string& pivotKey, EPivotKind kind) {
+      if (!computingOnly(pivotKey)) return;
+      const auto* second = FindPivot(route.second, pivotKey, kind);
+      if (second != nullptr) {
+        const SSecond& pivot = second->second;
+        for (size_t i = 0; i < pivot.translations.size(); ++i) {
+          if (HoldsClass(pivot.classes[i], partOfSpeech)) {
+            targets.insert(LowerWindows1252(pivot.translations[i]));
+          }
+        }
+      }
+      const auto labelled = route.computingSecond.find(lower);
+      if (labelled == route.computingSecond.end()) return;
+      for (const SComputingPair& pair : labelled->second) {
+        if (HoldsClass(pair.classes, partOfSpeech)) targets.insert(LowerWindows1252(pair.word));
+      }
+    };
+    const auto first = route.first.find(headword);
+    if (first != route.first.end()) {
+      const SFirst& head = first->second;
+      for (size_t p = 0; p < head.pivots.size(); ++p) {
+        if (HoldsClass(head.classes[p], partOfSpeech)) reachFrom(head.pivots[p], head.kinds[p]);
+      }
+    }
+    // The pivots a first leg names only with the computing label.
+    const auto labelled = route.computingFirst.find(headword);
+    if (labelled == route.computingFirst.end()) continue;
+    for (const SComputingPair& pair : labelled->second) {
+      if (HoldsClass(pair.classes, partOfSpeech)) reachFrom(pair.word, pair.kind);
+    }
+  }
+  return targets;
 }
 
 std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {

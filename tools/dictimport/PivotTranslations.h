@@ -163,6 +163,15 @@ class CPivotTranslations {
   // every class. The other classes take every chain.
   std::unordered_map<std::string, uint32_t> CountRoutes(const std::string& headword,
                                                         uint8_t partOfSpeech = kPosUnknown) const;
+  // The translations (lower-cased) that the routes reach from the
+  // headword (as written), a noun or a verb, through a pivot word whose
+  // own entries give it in the class the computing sense alone, which some
+  // dictionary labels so: "file" -> "Datei" -> "archivo", where the
+  // English-Spanish dictionaries give "lima" first and label nothing, and
+  // "archivo" -> "Datei" -> "file". The class is taken as CountRoutes
+  // takes it.
+  std::unordered_set<std::string> FindComputingTargets(const std::string& headword,
+                                                       uint8_t partOfSpeech = kPosUnknown) const;
   // In how many of the dictionaries of the routes' last legs (each read
   // between a pivot language and the target) the target word (Windows-1252,
   // any case) stands, as a headword or a translation: every dictionary
@@ -219,10 +228,32 @@ class CPivotTranslations {
   };
   // By lower-cased word; a word noted as a name by its spelling (PivotKey).
   using SecondLeg = std::unordered_map<std::string, SSecond>;
+  // A pair of a sense labelled computing: the word it leads to (a pivot's
+  // key, PivotKey, on the first leg; a target word as written on the
+  // second) and the classes it stands for (PairClass).
+  struct SComputingPair {
+    std::string word;
+    uint32_t classes;
+    EPivotKind kind;  // a pivot's (first leg)
+  };
+  struct SPivotSenses {
+    uint32_t dictionary;  // the leg's dictionary that gives them (legDictionary_)
+    uint32_t computing;
+    uint32_t plain;
+  };
   struct SRoute {
     // By headword as written: "essen" and "Essen" are two words.
     std::unordered_map<std::string, SFirst> first;
     SecondLeg second;
+    // The pairs of computing senses, apart from the counted ones: by
+    // headword as written on the first leg, by lower-cased pivot on the
+    // second.
+    std::unordered_map<std::string, std::vector<SComputingPair>> computingFirst;
+    std::unordered_map<std::string, std::vector<SComputingPair>> computingSecond;
+    // The classes of the senses a pivot's own entries give it (the first
+    // leg's read inverted, the second's as they stand), computing and
+    // other, per dictionary, by lower-cased pivot.
+    std::unordered_map<std::string, std::vector<SPivotSenses>> pivotSenses;
     int32_t language = 0;  // the pivot language's code, or a negative one of its own
   };
   struct SLongRoute {
@@ -253,6 +284,8 @@ class CPivotTranslations {
                         const std::string& to, EPivotKind toKind, bool inverted, bool newSense,
                         uint32_t pairClass);
   void AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg, bool inverted);
+  // Notes the entry's pairs of computing senses (FindComputingTargets).
+  void AddComputingPairs(SRoute& route, const SPivotEntry& entry, bool firstLeg, bool inverted);
   static void AddSecondEntry(SecondLeg& leg, const SPivotEntry& entry, bool inverted);
   void AddEntryText(SRoute& route, const std::string& utf8, bool firstLeg, bool inverted);
   // The headwords of the first legs that `wanted` names, in key order (of
@@ -276,6 +309,7 @@ class CPivotTranslations {
   std::unordered_map<std::string, STargetWord> targetWords_;  // by lower-cased word
   std::unordered_set<std::string> offensiveTargets_;          // lower-cased
   std::unordered_map<std::string, SRegisterCount> registerCounts_;  // by lower-cased word
+  uint32_t legDictionary_ = 0;  // the number of the leg's dictionary being read
   uint32_t targetDictionary_ = 0;  // the number of the last leg's dictionary being read
   std::vector<SLongRoute> longRoutes_;
   mutable std::string lower_;  // a look-up's lower-cased word, its buffer kept

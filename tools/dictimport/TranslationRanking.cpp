@@ -133,8 +133,16 @@ namespace {
 constexpr uint64_t kMostConfirmations = 0xFF;
 constexpr int kConfirmedShift = 24;
 constexpr int kCloseOrderShift = 17;
-constexpr int kRegisterShift = 33;
-constexpr int kOffensiveShift = 34;
+// Set for every reading but a computing sense that RankComputingSenses
+// puts first.
+constexpr int kEverydayShift = 32;
+constexpr int kUnlistedShift = 33;
+constexpr int kRegisterShift = 34;
+constexpr int kOffensiveShift = 35;
+// A computing sense comes first where the dictionaries confirm it at least
+// this share of the class's best everyday sense.
+constexpr uint64_t kComputingShareNumerator = 1;
+constexpr uint64_t kComputingShareDenominator = 2;
 
 }  // namespace
 
@@ -165,7 +173,7 @@ uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
       place == CTranslationConfirmations::kNotConfirmed ? 0 : std::min<uint32_t>(place + 1, 0xFF);
   return uint64_t{offensive ? 1u : 0u} << kOffensiveShift |
          uint64_t{registerMarked ? 1u : 0u} << kRegisterShift |
-         uint64_t{unlistedClass ? 1u : 0u} << 32 |
+         uint64_t{unlistedClass ? 1u : 0u} << kUnlistedShift | uint64_t{1} << kEverydayShift |
          (kMostConfirmations - confirmed) << kConfirmedShift |
          uint64_t{otherClass ? 1u : 0u} << 16 | uint64_t{tier} << 8 | uint64_t{order};
 }
@@ -173,6 +181,8 @@ uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
 bool IsOffensiveRank(uint64_t rank) { return (rank >> kOffensiveShift & 1u) != 0; }
 
 bool IsMarkedRank(uint64_t rank) { return (rank >> kRegisterShift & 3u) != 0; }
+
+bool IsComputingRank(uint64_t rank) { return (rank >> kEverydayShift & 1u) == 0; }
 
 uint32_t RankConfirmations(uint64_t rank) {
   return static_cast<uint32_t>(kMostConfirmations -
@@ -187,7 +197,8 @@ void RankCloseCallsByFrequency(std::vector<SRankedReading>& readings) {
   for (const SRankedReading& reading : readings) {
     // An offensive or register word stays behind the everyday ones, close
     // or not.
-    if (reading.partOfSpeech == kPosNoun && !IsMarkedRank(reading.rank)) {
+    if (reading.partOfSpeech == kPosNoun && !IsMarkedRank(reading.rank) &&
+        !IsComputingRank(reading.rank)) {
       best = std::max(best, RankConfirmations(reading.rank));
     }
   }
@@ -197,6 +208,7 @@ void RankCloseCallsByFrequency(std::vector<SRankedReading>& readings) {
   for (size_t i = 0; i < readings.size(); ++i) {
     const SRankedReading& reading = readings[i];
     if (reading.partOfSpeech == kPosNoun && !IsMarkedRank(reading.rank) &&
+        !IsComputingRank(reading.rank) &&
         uint64_t{RankConfirmations(reading.rank)} * 8 >= uint64_t{best} * 7) {
       close.push_back(i);
     }
@@ -220,5 +232,25 @@ void RankCloseCallsByFrequency(std::vector<SRankedReading>& readings) {
   for (size_t k = 0; k < byKnown.size(); ++k) {
     readings[byKnown[k]].rank =
         ranks[k] | std::min<uint64_t>(k, kMostCloseOrder) << kCloseOrderShift;
+  }
+}
+
+void RankComputingSenses(std::vector<SComputingReading>& readings) {
+  for (SComputingReading& candidate : readings) {
+    if (!candidate.computing || IsMarkedRank(candidate.rank)) continue;
+    const uint32_t confirmed = RankConfirmations(candidate.rank);
+    if (confirmed == 0) continue;
+    // The class's best everyday sense, by the same evidence.
+    uint32_t everyday = 0;
+    for (const SComputingReading& other : readings) {
+      if (other.partOfSpeech == candidate.partOfSpeech && !other.computing &&
+          !IsMarkedRank(other.rank)) {
+        everyday = std::max(everyday, RankConfirmations(other.rank));
+      }
+    }
+    if (uint64_t{confirmed} * kComputingShareDenominator >=
+        uint64_t{everyday} * kComputingShareNumerator) {
+      candidate.rank &= ~(uint64_t{1} << kEverydayShift);
+    }
   }
 }

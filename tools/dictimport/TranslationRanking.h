@@ -117,6 +117,8 @@ uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
 bool IsOffensiveRank(uint64_t rank);
 // Whether it is that of an offensive or a register-marked translation.
 bool IsMarkedRank(uint64_t rank);
+// Whether it is that of a computing sense RankComputingSenses put first.
+bool IsComputingRank(uint64_t rank);
 
 // The confirmations (step 1) a rank holds.
 uint32_t RankConfirmations(uint64_t rank);
@@ -135,3 +137,19 @@ struct SRankedReading {
 // on equal counts their order stays. The readings of other classes keep
 // their places. Further apart the confirmations decide alone.
 void RankCloseCallsByFrequency(std::vector<SRankedReading>& readings);
+
+// One reading of a key for the computing senses below.
+struct SComputingReading {
+  uint64_t rank;  // from RankTranslation
+  uint8_t partOfSpeech;
+  bool computing;  // a dictionary or a route gives it as the headword's computing sense
+};
+// The manuals users translate speak of files, folders and windows in
+// their computing sense: where a route reaches the translation through a
+// pivot word the dictionaries give in that sense alone
+// (CPivotTranslations::FindComputingTargets), that reading comes first in
+// its class, after step 0 and before step 1 ("file": "archivo" before
+// "lima"). Only where the dictionaries confirm it (step 1) at least half
+// as strongly as the class's best everyday sense: a narrow sense stays
+// where the evidence puts it.
+void RankComputingSenses(std::vector<SComputingReading>& readings);

@@ -171,6 +171,17 @@ bool HasRegisterLabel(const SFreeDictTerm& term) {
   return std::any_of(term.labels.begin(), term.labels.end(), IsRegisterLabel);
 }
 
+bool IsComputingLabel(const std::string& label) {
+  const auto& index = LabelIndex();
+  const auto found = index.find(label);
+  static const size_t computing = index.at("comp.");
+  return found != index.end() && found->second == computing;
+}
+
+bool HasComputingLabel(const SFreeDictTerm& term) {
+  return std::any_of(term.labels.begin(), term.labels.end(), IsComputingLabel);
+}
+
 void NormaliseUsageLabels(SFreeDictEntry& entry, int32_t language) {
   for (SFreeDictTerm& headword : entry.headwords) NormaliseTermLabels(headword, language);
   for (SFreeDictSense& sense : entry.senses) {

@@ -36,6 +36,11 @@ bool HasOffensiveLabel(const SFreeDictTerm& term);
 bool IsRegisterLabel(const std::string& label);
 bool HasRegisterLabel(const SFreeDictTerm& term);
 
+// Whether the label names the computing domain, in any dictionary's
+// spelling ("comp.", "Computer", "Informatik"), and whether a term has one.
+bool IsComputingLabel(const std::string& label);
+bool HasComputingLabel(const SFreeDictTerm& term);
+
 // How often the dictionaries read give a word with a label of register
 // (or a vulgar one) and without one. A word they mostly label so is no
 // everyday word wherever it is a translation ("hunky-dory" [coll.]); one

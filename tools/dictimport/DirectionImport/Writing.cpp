@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "DirectionImport.h"
 #include "DirectionImport/ImportStrings.h"
 #include "ImportText.h"
+#include "TranslationRanking.h"
 #include "base/files/FileRoles.h"
 #include "base/strings/RefString.h"
 #include "model/grammar/LanguageTable.h"
@@ -97,6 +99,9 @@ void CDirectionImport::RankReadings() {
   // A class that the lexicons or a guess gave says nothing of the sense
   // ("last" -> "ultimo" taken for a noun): such a reading takes every route.
   std::unordered_map<std::string, std::unordered_map<std::string, uint32_t>> routes;
+  // The translations the routes reach through a computing sense, likewise.
+  std::unordered_map<std::string, std::unordered_set<std::string>> computingRoutes;
+  computing_.assign(readings_.size(), 0);
   uint32_t keyClasses = 0;  // a bit per part of speech the key's readings have
   // The classes the word list gives the last headword asked about: a key's
   // readings mostly share their headword.
@@ -106,6 +111,7 @@ void CDirectionImport::RankReadings() {
     SReading& reading = readings_[order[i]];
     if (i == 0 || readings_[order[i - 1]].key != reading.key) {
       routes.clear();
+      computingRoutes.clear();
       keyClasses = 0;
       for (size_t j = i; j < order.size() && readings_[order[j]].key == reading.key; ++j) {
         keyClasses |= ClassBit(readings_[order[j]].partOfSpeech);
@@ -126,6 +132,29 @@ void CDirectionImport::RankReadings() {
       if (count != found->second.end()) routeCount = count->second;
     }
     const bool otherClass = KnownInOtherClassOnly(reading.translation, reading.partOfSpeech);
+    // A noun's or a verb's computing sense, as a route reaches it. The
+    // direction's own label alone does not tell it: the English-German
+    // dictionary labels computing senses of thousands of everyday words
+    // ("abortion": "Abbruch" [comp.], "space": "Leerzeichen" [comp.]).
+    // The reading's class is asked even where no note gave it, and a word
+    // the target's lexicon knows in other classes only is no such sense
+    // ("click" -> "cliquer" taken for a noun).
+    if ((reading.partOfSpeech == kPosNoun || reading.partOfSpeech == kPosVerb) && !otherClass) {
+      bool computing = false;
+      if (routes_ != nullptr) {
+        std::string asked = reading.headword;
+        asked += static_cast<char>(reading.partOfSpeech);
+        auto found = computingRoutes.find(asked);
+        if (found == computingRoutes.end()) {
+          found = computingRoutes
+                      .emplace(std::move(asked), routes_->FindComputingTargets(
+                                                     reading.headword, reading.partOfSpeech))
+                      .first;
+        }
+        computing = found->second.count(LowerWindows1252(reading.translation)) != 0;
+      }
+      computing_[order[i]] = computing ? 1 : 0;
+    }
     reading.nibbles = EstimateNibbles(reading);
     // The curated dictionary's further translations count as one more
     // dictionary that agrees. Its first translation of a class is placed
@@ -153,6 +182,7 @@ void CDirectionImport::RankReadings() {
                                    IsOffensiveTarget(reading.translation),
                                    IsRegisterTarget(reading.translation));
   }
+  RankComputing(order);
   RankCloseCalls(order);
   PlaceCuratedFirst(order);
   // Each headword's readings in the order of their rank; the sort is
@@ -166,6 +196,28 @@ void CDirectionImport::RankReadings() {
   sorted.reserve(readings_.size());
   for (const uint32_t i : order) sorted.push_back(std::move(readings_[i]));
   readings_ = std::move(sorted);
+}
+
+void CDirectionImport::RankComputing(const std::vector<uint32_t>& order) {
+  std::vector<SComputingReading> key;
+  size_t begin = 0;
+  while (begin < order.size()) {
+    size_t end = begin;
+    key.clear();
+    bool any = false;
+    for (; end < order.size() && readings_[order[end]].key == readings_[order[begin]].key; ++end) {
+      const SReading& reading = readings_[order[end]];
+      const bool computing = computing_[order[end]] != 0;
+      any = any || computing;
+      key.push_back({reading.rank, reading.partOfSpeech, computing});
+    }
+    if (any) {
+      RankComputingSenses(key);
+      for (size_t i = begin; i < end; ++i) readings_[order[i]].rank = key[i - begin].rank;
+    }
+    begin = end;
+  }
+  computing_.clear();
 }
 
 void CDirectionImport::RankCloseCalls(const std::vector<uint32_t>& order) {
@@ -207,6 +259,7 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
   // mostly label with a register, keeps its own rank too.
   struct SClassPlace {
     uint64_t best = UINT64_MAX;
+    uint64_t bestEveryday = UINT64_MAX;  // the best but a computing sense put first
     uint32_t firstOther = UINT16_MAX;  // the first reading of another source
     uint32_t confirmed = 0;  // the best confirmations of the class's named readings
   };
@@ -220,6 +273,9 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
       const SReading& reading = readings_[order[end]];
       SClassPlace& place = classes[reading.partOfSpeech];
       place.best = std::min(place.best, reading.rank);
+      if (!IsComputingRank(reading.rank)) {
+        place.bestEveryday = std::min(place.bestEveryday, reading.rank);
+      }
       if (NamedByDirection(reading)) {
         place.confirmed = std::max(place.confirmed, RankConfirmations(reading.rank));
       }
@@ -235,7 +291,11 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
       const bool first = curated && reading.curatedPlace == 0 && !IsMarkedRank(reading.rank) &&
                          uint64_t{RankConfirmations(reading.rank) + kCuratedAgreement} * 3 >
                              uint64_t{place.confirmed} * 2;
-      const uint64_t rank = first ? place.best * 2 : reading.rank * 2 + 1;
+      // A computing sense put first stays before a curated everyday one:
+      // the curated dictionaries list the senses unlabelled ("file":
+      // "lima, archivo").
+      const uint64_t best = IsComputingRank(reading.rank) ? place.best : place.bestEveryday;
+      const uint64_t rank = first ? best * 2 : reading.rank * 2 + 1;
       // The other readings keep their order on equal ranks; a curated one
       // stands where its class's first other reading does.
       const uint32_t tie =
