@@ -347,6 +347,55 @@ bool IsStringEscape(const std::string& text, size_t i) {
   return text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\');
 }
 
+// Where the rule compiler's scanner stands in a rule set's text: in code,
+// in a string (ended by its closing quote or its line's end), in a "//"
+// comment (ended by its line's end) or in a "/*" comment (ended by "*/").
+// Step reads one unit (a character, or a string's escape, "/*" or "*/"
+// whole), moves past it and says its length.
+struct SRuleTextScan {
+  enum EPart { kCode, kString, kLineComment, kBlockComment };
+
+  EPart part = kCode;
+  int line = 0;
+
+  bool InComment() const { return part == kLineComment || part == kBlockComment; }
+  size_t Step(const std::string& text, size_t i);
+};
+
+size_t SRuleTextScan::Step(const std::string& text, size_t i) {
+  const char c = text[i];
+  const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+  if (c == '\n') {
+    ++line;
+    if (part != kBlockComment) part = kCode;
+    return 1;
+  }
+  switch (part) {
+    case kLineComment:
+      return 1;
+    case kBlockComment:
+      if (c != '*' || next != '/') return 1;
+      part = kCode;
+      return 2;
+    case kString:
+      if (IsStringEscape(text, i)) return 2;
+      if (c == '"') part = kCode;
+      return 1;
+    case kCode:
+      break;
+  }
+  if (c == '"') {
+    part = kString;
+  } else if (c == '/' && next == '/') {
+    part = kLineComment;
+    return 2;
+  } else if (c == '/' && next == '*') {
+    part = kBlockComment;
+    return 2;
+  }
+  return 1;
+}
+
 // Reports the first character of a rule set file's text written in UTF-8
 // outside a comment (the rule compiler skips comments), and a zero byte
 // anywhere, at its line of the file (the text starts on the file's line 2).
@@ -355,40 +404,16 @@ void CheckRuleText(const std::string& file, const std::string& text, SErrors& er
     errors.Report(file, 2 + static_cast<int>(std::count(text.begin(), text.begin() + zero, '\n')),
                   kZeroByteMessage);
   }
-  int line = 2;
-  bool inString = false;
-  bool inComment = false;
-  bool inBlockComment = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    if (c == '\n') {
-      ++line;
-      inString = inComment = false;
-    } else if (inComment) {
-      continue;
-    } else if (inBlockComment) {
-      if (c == '*' && next == '/') {
-        inBlockComment = false;
-        ++i;
+  SRuleTextScan scan;
+  scan.line = 2;
+  for (size_t i = 0; i < text.size();) {
+    if (!scan.InComment()) {
+      if (const size_t length = Utf8SequenceAt(text, i); length != 0) {
+        errors.Report(file, scan.line, Utf8Message(text.substr(i, length)));
+        return;
       }
-    } else if (const size_t length = Utf8SequenceAt(text, i); length != 0) {
-      errors.Report(file, line, Utf8Message(text.substr(i, length)));
-      return;
-    } else if (inString) {
-      if (IsStringEscape(text, i)) {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '/' && next == '/') {
-      inComment = true;
-    } else if (c == '/' && next == '*') {
-      inBlockComment = true;
-      ++i;
     }
+    i += scan.Step(text, i);
   }
 }
 
@@ -481,6 +506,61 @@ size_t PatternEnd(const std::string& text, size_t open) {
   return std::string::npos;
 }
 
+// The end of the name after the "$" or "@" at `i`.
+size_t ListNameEnd(const std::string& text, size_t i) {
+  size_t end = i + 1;
+  while (end < text.size() && IsListNameByte(text[end])) ++end;
+  return end;
+}
+
+// Writes the value the "$<name>" at `i` of the rule set's text names;
+// returns the end of the name.
+size_t ExpandValue(const SSource& source, SRuleSet& ruleSet, size_t i, int line, std::string& out,
+                   SErrors& errors) {
+  const std::string& text = ruleSet.text;
+  const size_t end = ListNameEnd(text, i);
+  const std::string name = text.substr(i + 1, end - i - 1);
+  const auto value = std::find_if(source.values.begin(), source.values.end(),
+                                  [&](const SValue& item) { return item.name == name; });
+  if (value == source.values.end()) {
+    ReportAtLine(ruleSet, line, "no value \"" + name + "\"", errors);
+  } else {
+    out += value->text;
+  }
+  return end;
+}
+
+// Writes the test of the word list the "@<name>" or "@<name>(<pattern>)"
+// at `i` of the rule set's text names, and notes the list at its line;
+// returns the end of the name or the pattern.
+size_t ExpandList(const SSource& source, SRuleSet& ruleSet, size_t i, int line, std::string& out,
+                  SErrors& errors) {
+  const std::string& text = ruleSet.text;
+  size_t end = ListNameEnd(text, i);
+  const std::string name = text.substr(i + 1, end - i - 1);
+  std::string pattern = "Word == \"%\"";
+  if (end < text.size() && text[end] == '(') {
+    const size_t close = PatternEnd(text, end);
+    if (close == std::string::npos) {
+      ReportAtLine(ruleSet, line, "the pattern of word list \"" + name + "\" is not closed", errors);
+    } else {
+      pattern = text.substr(end + 1, close - end - 2);
+      end = close;
+    }
+  }
+  const auto list = std::find_if(source.wordLists.begin(), source.wordLists.end(),
+                                 [&](const SWordList& item) { return item.name == name; });
+  if (list == source.wordLists.end()) {
+    ReportAtLine(ruleSet, line, "no word list \"" + name + "\"", errors);
+  } else {
+    out += WordTest(*list, pattern);
+    std::string& note = ruleSet.listsAt[line];
+    note += (note.empty() ? "@" : ", @") + name + " (" + std::to_string(list->words.size()) +
+            (list->words.size() == 1 ? " word)" : " words)");
+  }
+  return end;
+}
+
 // Writes out every "@<name>" of the rule texts (outside strings and
 // comments), or "@<name>(<pattern>)", as the test of its word list, so
 // that a list the rules of several directions share is written once, and
@@ -497,80 +577,17 @@ void ExpandListsAndValues(SSource& source, SErrors& errors) {
     if (text.find_first_of("@$") == std::string::npos) continue;
     std::string out;
     out.reserve(text.size());
-    int line = 0;
-    bool inString = false;
-    bool inComment = false;
-    bool inBlockComment = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-      if (c == '\n') {
-        ++line;
-        inComment = false;
-        inString = false;
-      } else if (inBlockComment) {
-        if (c == '*' && next == '/') {
-          out += "*/";
-          ++i;
-          inBlockComment = false;
-          continue;
-        }
-      } else if (inString && IsStringEscape(text, i)) {
-        out += c;
-        out += next;
-        ++i;
-        continue;
-      } else if (!inComment && c == '$') {
-        size_t end = i + 1;
-        while (end < text.size() && IsListNameByte(text[end])) ++end;
-        const std::string name = text.substr(i + 1, end - i - 1);
-        const auto value = std::find_if(source.values.begin(), source.values.end(),
-                                        [&](const SValue& item) { return item.name == name; });
-        if (value == source.values.end()) {
-          ReportAtLine(ruleSet, line, "no value \"" + name + "\"", errors);
-        } else {
-          out += value->text;
-        }
-        i = end - 1;
-        continue;
-      } else if (!inComment && c == '"') {
-        inString = !inString;
-      } else if (!inString && !inComment && c == '/' && next == '/') {
-        inComment = true;
-      } else if (!inString && !inComment && c == '/' && next == '*') {
-        out += "/*";
-        ++i;
-        inBlockComment = true;
-        continue;
-      } else if (!inString && !inComment && c == '@') {
-        size_t end = i + 1;
-        while (end < text.size() && IsListNameByte(text[end])) ++end;
-        const std::string name = text.substr(i + 1, end - i - 1);
-        std::string pattern = "Word == \"%\"";
-        if (end < text.size() && text[end] == '(') {
-          const size_t close = PatternEnd(text, end);
-          if (close == std::string::npos) {
-            ReportAtLine(ruleSet, line, "the pattern of word list \"" + name + "\" is not closed",
-                         errors);
-          } else {
-            pattern = text.substr(end + 1, close - end - 2);
-            end = close;
-          }
-        }
-        const auto list = std::find_if(source.wordLists.begin(), source.wordLists.end(),
-                                       [&](const SWordList& item) { return item.name == name; });
-        if (list == source.wordLists.end()) {
-          ReportAtLine(ruleSet, line, "no word list \"" + name + "\"", errors);
-        } else {
-          out += WordTest(*list, pattern);
-          std::string& note = ruleSet.listsAt[line];
-          note += (note.empty() ? "@" : ", @") + name + " (" + std::to_string(list->words.size()) +
-                  (list->words.size() == 1 ? " word)" : " words)");
-        }
-        i = end - 1;
-        continue;
+    SRuleTextScan scan;
+    for (size_t i = 0; i < text.size();) {
+      if (!scan.InComment() && text[i] == '$') {
+        i = ExpandValue(source, ruleSet, i, scan.line, out, errors);
+      } else if (scan.part == SRuleTextScan::kCode && text[i] == '@') {
+        i = ExpandList(source, ruleSet, i, scan.line, out, errors);
+      } else {
+        const size_t length = scan.Step(text, i);
+        out.append(text, i, length);
+        i += length;
       }
-      out += c;
     }
     ruleSet.text = std::move(out);
   }
