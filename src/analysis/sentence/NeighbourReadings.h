@@ -151,6 +151,19 @@ bool MayChooseUnsplitNoun(const CTransWord& last, const CTransWord& next, bool n
 // REQUIRES: MayChooseUnsplitNoun held for the token's pieces.
 bool ChooseUnsplitNoun(CTransWord& whole);
 
+// Whether an elided token (`elided`: an apostrophe stands inside it, "d'accord")
+// whose first piece is `first` may be the adverb or formula its whole
+// spelling is: `first` is read live only as a preposition, so the elision
+// joined it to the word after it into a set expression of its own
+// (d'accord, d'abord, d'habitude), not "of agreement".
+bool MayChooseUnsplitAdverb(const CTransWord& first, bool elided);
+
+// Reads the unsplit token as its adverbs and formulas: they come alive and
+// every other alternative is excluded. Answers whether any did; a word with
+// a selection is left alone, and so is one that ran out of memory.
+// REQUIRES: MayChooseUnsplitAdverb held for the token's first piece.
+bool ChooseUnsplitAdverb(CTransWord& whole);
+
 // Whether ChooseUnsplitReading may choose anything after `previous`: it
 // reads first as a definite article or live as a personal pronoun. Told from the
 // neighbour alone, so that the whole token is analysed only where it may.

@@ -797,4 +797,33 @@ TEST(NeighbourReadingsTest, AParticleWithAHeldBackFiniteVerbMayBeTheSentencesVer
   }
 }
 
+TEST(NeighbourReadingsTest, AnElidedPrepositionJoinedToItsWordIsTheAdverbOrFormulaItSpells) {
+  struct SUnsplitAdverbCase {
+    const char* name;
+    Alternatives first;  // the token's first piece
+    bool elided;         // whether an apostrophe stands inside the token
+    bool may;
+  };
+  // clang-format off
+  const SUnsplitAdverbCase cases[] = {
+      {"d' of d'accord: a preposition alone", {{kPosPreposition}}, true, true},
+      {"a preposition with an excluded noun", {{kPosPreposition}, {kNoun, true}}, true, true},
+      {"a first piece also read as a pronoun (l')", {{kArticle}, {kPronoun}}, true, false},
+      {"a preposition that may be an adverb too", {{kPosPreposition}, {kPosAdverb}}, true, false},
+      {"a contraction with no elision (del, pelo)", {{kPosPreposition}}, false, false},
+      {"a first piece that is a verb (can't)", {{kVerb}}, true, false},
+  };
+  // clang-format on
+  for (const SUnsplitAdverbCase& c : cases) {
+    EXPECT_EQ(MayChooseUnsplitAdverb(MakeWord(c.first), c.elided), c.may) << c.name;
+  }
+  const SAlternative formula{kPosNonGrammatical};
+  CTransWord whole = MakeWord({{kNoun}, {kPosAdverb}, formula, {kPosAdverb, true}});
+  EXPECT_TRUE(ChooseUnsplitAdverb(whole));
+  EXPECT_EQ(Live(whole), (std::vector<int>{kPosAdverb, kPosNonGrammatical, kPosAdverb}));
+  CTransWord withoutAdverb = MakeWord({{kNoun}, {kPosPreposition}});
+  EXPECT_FALSE(ChooseUnsplitAdverb(withoutAdverb));
+  EXPECT_EQ(Live(withoutAdverb), (std::vector<int>{kNoun, kPosPreposition}));
+}
+
 }  // namespace neighbour_readings_test
