@@ -284,8 +284,11 @@ void CInputSentence::ChooseUnsplitToken(uint32_t word, const CRefString& text, b
   const bool beforeArticle = EndsInArticle(last) && MayBe(word + 1, kPosArticle);
   const bool asNoun = !byLeft && !beforeArticle &&
                       MayChooseUnsplitNoun(last, AnalyseNextWord(word), MayBe(word + 2, kPosNoun));
-  const bool asAdverb = !byLeft && !beforeArticle && !asNoun &&
-                        MayChooseUnsplitAdverb(pieces.GetAt(0), HasInnerApostrophe(text));
+  const bool afterMark = word == 0 || ClassifyToken(words_.GetText(word - 1)) != kTokenClassWord;
+  const bool asAdverb =
+      !byLeft && !beforeArticle && !asNoun &&
+      MayChooseUnsplitAdverb(afterMark ? CTransWord() : previousWord_, pieces.GetAt(0),
+                             HasInnerApostrophe(text));
   if (!byLeft && !beforeArticle && !asNoun && !asAdverb) return;
   CTransWordArray whole = services_->AnalyseUnsplitToken(text, start ? 1 : 0);
   if (whole.GetCount() != 1) return;

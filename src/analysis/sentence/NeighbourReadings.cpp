@@ -515,9 +515,10 @@ bool MayChooseUnsplitNoun(const CTransWord& last, const CTransWord& next, bool n
   return !nounAfter && FirstLiveCategory(last) == kPosArticle && OnlyLiveAdjectives(next);
 }
 
-bool MayChooseUnsplitAdverb(const CTransWord& first, bool elided) {
+bool MayChooseUnsplitAdverb(const CTransWord& previous, const CTransWord& first, bool elided) {
   const auto other = [&](uint32_t i) { return SourceCategory(first, i) != kPosPreposition; };
-  return elided && HasLive(first, kPosPreposition) && !AnyAlternative(first, true, other);
+  return elided && HasLive(first, kPosPreposition) && !AnyAlternative(first, true, other) &&
+         (previous.GetCount() == 0 || ReadsFirstAsFiniteVerb(previous));
 }
 
 bool ChooseUnsplitAdverb(CTransWord& whole) {

@@ -155,8 +155,13 @@ bool ChooseUnsplitNoun(CTransWord& whole);
 // whose first piece is `first` may be the adverb or formula its whole
 // spelling is: `first` is read live only as a preposition, so the elision
 // joined it to the word after it into a set expression of its own
-// (d'accord, d'abord, d'habitude), not "of agreement".
-bool MayChooseUnsplitAdverb(const CTransWord& first, bool elided);
+// (d'accord, d'abord, d'habitude), not "of agreement", where nothing
+// before it could govern the preposition: `previous`, the word before it,
+// is empty (the token opens the sentence or follows a punctuation mark) or
+// reads first as a finite verb ("je suis d'accord"); after a noun, an
+// adjective or "pas" the preposition is theirs ("passionnés d'aventure",
+// "pas d'autre choix").
+bool MayChooseUnsplitAdverb(const CTransWord& previous, const CTransWord& first, bool elided);
 
 // Reads the unsplit token as its adverbs and formulas: they come alive and
 // every other alternative is excluded. Answers whether any did; a word with
