@@ -90,6 +90,15 @@ CRefString StraightApostrophes(CRefString text) {
   return text;
 }
 
+// Whether an apostrophe stands inside the (straightened) word token, as
+// an elision writes it ("d'accord"), not at either end of it.
+bool HasInnerApostrophe(const CRefString& text) {
+  for (uint32_t k = 1; k + 1 < text.GetLength(); ++k) {
+    if (text.GetAt(k) == '\'') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int32_t ClassifyToken(const CRefString& text) {
@@ -275,13 +284,19 @@ void CInputSentence::ChooseUnsplitToken(uint32_t word, const CRefString& text, b
   const bool beforeArticle = EndsInArticle(last) && MayBe(word + 1, kPosArticle);
   const bool asNoun = !byLeft && !beforeArticle &&
                       MayChooseUnsplitNoun(last, AnalyseNextWord(word), MayBe(word + 2, kPosNoun));
-  if (!byLeft && !beforeArticle && !asNoun) return;
+  const bool afterMark = word == 0 || ClassifyToken(words_.GetText(word - 1)) != kTokenClassWord;
+  const bool asAdverb =
+      !byLeft && !beforeArticle && !asNoun &&
+      MayChooseUnsplitAdverb(afterMark ? CTransWord() : previousWord_, pieces.GetAt(0),
+                             HasInnerApostrophe(text));
+  if (!byLeft && !beforeArticle && !asNoun && !asAdverb) return;
   CTransWordArray whole = services_->AnalyseUnsplitToken(text, start ? 1 : 0);
   if (whole.GetCount() != 1) return;
   bool chosen =
       byLeft && ChooseUnsplitReading(beforeWord_, previousWord_, pieces.GetAt(0), whole.ItemAt(0));
   if (!chosen && beforeArticle) chosen = ChooseUnsplitBeforeArticle(whole.ItemAt(0));
   if (!chosen && asNoun) chosen = ChooseUnsplitNoun(whole.ItemAt(0));
+  if (!chosen && asAdverb) chosen = ChooseUnsplitAdverb(whole.ItemAt(0));
   if (chosen) pieces = std::move(whole);
 }
 

@@ -515,6 +515,20 @@ bool MayChooseUnsplitNoun(const CTransWord& last, const CTransWord& next, bool n
   return !nounAfter && FirstLiveCategory(last) == kPosArticle && OnlyLiveAdjectives(next);
 }
 
+bool MayChooseUnsplitAdverb(const CTransWord& previous, const CTransWord& first, bool elided) {
+  const auto other = [&](uint32_t i) { return SourceCategory(first, i) != kPosPreposition; };
+  return elided && HasLive(first, kPosPreposition) && !AnyAlternative(first, true, other) &&
+         (previous.GetCount() == 0 || ReadsFirstAsFiniteVerb(previous));
+}
+
+bool ChooseUnsplitAdverb(CTransWord& whole) {
+  if (whole.GetSelected() != kTransWordNoSelection) return false;
+  return KeepWhere(whole, [&](uint32_t i) {
+    const uint8_t category = SourceCategory(whole, i);
+    return category == kPosAdverb || category == kPosNonGrammatical;
+  });
+}
+
 bool ChooseUnsplitNoun(CTransWord& whole) {
   if (whole.GetSelected() != kTransWordNoSelection) return false;
   return KeepWhere(whole, [&](uint32_t i) { return SourceCategory(whole, i) == kPosNoun; });

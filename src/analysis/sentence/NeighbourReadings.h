@@ -151,6 +151,24 @@ bool MayChooseUnsplitNoun(const CTransWord& last, const CTransWord& next, bool n
 // REQUIRES: MayChooseUnsplitNoun held for the token's pieces.
 bool ChooseUnsplitNoun(CTransWord& whole);
 
+// Whether an elided token (`elided`: an apostrophe stands inside it, "d'accord")
+// whose first piece is `first` may be the adverb or formula its whole
+// spelling is: `first` is read live only as a preposition, so the elision
+// joined it to the word after it into a set expression of its own
+// (d'accord, d'abord, d'habitude), not "of agreement", where nothing
+// before it could govern the preposition: `previous`, the word before it,
+// is empty (the token opens the sentence or follows a punctuation mark) or
+// reads first as a finite verb ("je suis d'accord"); after a noun, an
+// adjective or "pas" the preposition is theirs ("passionnés d'aventure",
+// "pas d'autre choix").
+bool MayChooseUnsplitAdverb(const CTransWord& previous, const CTransWord& first, bool elided);
+
+// Reads the unsplit token as its adverbs and formulas: they come alive and
+// every other alternative is excluded. Answers whether any did; a word with
+// a selection is left alone, and so is one that ran out of memory.
+// REQUIRES: MayChooseUnsplitAdverb held for the token's first piece.
+bool ChooseUnsplitAdverb(CTransWord& whole);
+
 // Whether ChooseUnsplitReading may choose anything after `previous`: it
 // reads first as a definite article or live as a personal pronoun. Told from the
 // neighbour alone, so that the whole token is analysed only where it may.

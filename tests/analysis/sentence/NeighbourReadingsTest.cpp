@@ -797,4 +797,42 @@ TEST(NeighbourReadingsTest, AParticleWithAHeldBackFiniteVerbMayBeTheSentencesVer
   }
 }
 
+TEST(NeighbourReadingsTest, AnElidedPrepositionJoinedToItsWordIsTheAdverbOrFormulaItSpells) {
+  struct SUnsplitAdverbCase {
+    const char* name;
+    Alternatives previous;  // the word before the token, none after a mark
+    Alternatives first;     // the token's first piece
+    bool elided;            // whether an apostrophe stands inside the token
+    bool may;
+  };
+  const Alternatives preposition{{kPosPreposition}};
+  // clang-format off
+  const SUnsplitAdverbCase cases[] = {
+      {"D'accord opening: a preposition alone", {}, preposition, true, true},
+      {"after a finite verb (je suis d'accord)", {{kVerb}}, preposition, true, true},
+      {"a preposition with an excluded noun", {}, {{kPosPreposition}, {kNoun, true}}, true, true},
+      {"after a noun (un verre d'eau)", {{kNoun}}, preposition, true, false},
+      {"after an adjective (passionnes d'aventure)", {{kPosAdjective}, {kVerb}}, preposition, true,
+       false},
+      {"after an adverb (pas d'autre choix)", {{kPosAdverb}}, preposition, true, false},
+      {"a first piece also read as a pronoun (l')", {}, {{kArticle}, {kPronoun}}, true, false},
+      {"a preposition that may be an adverb too", {}, {{kPosPreposition}, {kPosAdverb}}, true,
+       false},
+      {"a contraction with no elision (del, pelo)", {}, preposition, false, false},
+      {"a first piece that is a verb (can't)", {}, {{kVerb}}, true, false},
+  };
+  // clang-format on
+  for (const SUnsplitAdverbCase& c : cases) {
+    EXPECT_EQ(MayChooseUnsplitAdverb(MakeWord(c.previous), MakeWord(c.first), c.elided), c.may)
+        << c.name;
+  }
+  const SAlternative formula{kPosNonGrammatical};
+  CTransWord whole = MakeWord({{kNoun}, {kPosAdverb}, formula, {kPosAdverb, true}});
+  EXPECT_TRUE(ChooseUnsplitAdverb(whole));
+  EXPECT_EQ(Live(whole), (std::vector<int>{kPosAdverb, kPosNonGrammatical, kPosAdverb}));
+  CTransWord withoutAdverb = MakeWord({{kNoun}, {kPosPreposition}});
+  EXPECT_FALSE(ChooseUnsplitAdverb(withoutAdverb));
+  EXPECT_EQ(Live(withoutAdverb), (std::vector<int>{kNoun, kPosPreposition}));
+}
+
 }  // namespace neighbour_readings_test
