@@ -3528,7 +3528,10 @@ TEST_F(DirectionImportTest, AComputingSenseARouteReachesComesBeforeTheDictionary
   fixture.Add({"tag"}, "Tag <n, masc>\nday <n>, tag <n>\n");
   CPivotTranslations routes;
   routes.BeginRoute(kLanguageFrench);
-  routes.AddLegEntries({"Ordner <n, masc>\nplacier <n, masc>, r\xC3\xA9pertoire <n, masc>\n",
+  // The German-French dictionary labels the computing sense of "Ordner".
+  routes.AddLegEntries({"Ordner <n, masc>\nplacier <n, masc>\n",
+                        "Ordner <n, masc>\n[comp.] dossier <n, masc>, "
+                        "r\xC3\xA9pertoire <n, masc>\n",
                         "Tag <n, masc>\njour <n, masc>, balise <n, fem>\n"},
                        true, false);
   // The French-English dictionary gives "répertoire" its computing sense
@@ -3545,6 +3548,27 @@ TEST_F(DirectionImportTest, AComputingSenseARouteReachesComesBeforeTheDictionary
                                                            {"Ordner", kPosNoun, "steward"}}));
   EXPECT_EQ(Readings("TAG"), (std::vector<SReadingText>{{"Tag", kPosNoun, "day"},
                                                         {"Tag", kPosNoun, "tag"}}));
+}
+
+TEST(ComputingSenseTest, OnlyAFirstLegGivingTheHeadwordItsComputingSenseLeadsToOne) {
+  // Spanish to English through German. "Abfrage" and "Datei" have their
+  // computing sense alone in the German-English dictionary; the
+  // German-Spanish one, read inverted, gives "consulta" for "Abfrage"
+  // unlabelled, and Spanish-German labels "archivo": "Datei".
+  CPivotTranslations routes;
+  routes.AddRouteEntries({"Abfrage <n, fem>\n1. interrogaci\u00f3n, consulta\n",
+                          "Sprechstunde <n, fem>\nconsulta\n"},
+                         true,
+                         {"Abfrage <n, fem>\n[comp.] query <n>, interrogation <n>\n",
+                          "Sprechstunde <n, fem>\nconsultation <n>, surgery <n>\n"},
+                         false);
+  routes.AddRouteEntries({"archivo <n, m>\nDatei <n, f> [Computer]\n"}, false,
+                         {"Datei <n, fem>\n[comp.] computer file <n>, file <n>\n"}, false);
+  // An unlabelled pair reaches the pivot's narrow sense of an everyday
+  // word: a text means the consultation.
+  EXPECT_TRUE(routes.FindComputingTargets("consulta", kPosNoun).empty());
+  EXPECT_EQ(routes.FindComputingTargets("archivo", kPosNoun),
+            (std::unordered_set<std::string>{"computer file", "file"}));
 }
 
 }  // namespace

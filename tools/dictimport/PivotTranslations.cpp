@@ -466,14 +466,12 @@ std::unordered_set<std::string> CPivotTranslations::FindComputingTargets(
         if (HoldsClass(pair.classes, partOfSpeech)) targets.insert(LowerWindows1252(pair.word));
       }
     };
-    const auto first = route.first.find(headword);
-    if (first != route.first.end()) {
-      const SFirst& head = first->second;
-      for (size_t p = 0; p < head.pivots.size(); ++p) {
-        if (HoldsClass(head.classes[p], partOfSpeech)) reachFrom(head.pivots[p], head.kinds[p]);
-      }
-    }
-    // The pivots a first leg names only with the computing label.
+    // Only a first leg that gives the headword itself in a computing sense
+    // leads to one ("file": "Datei" [comp.], "archivo": "Datei"
+    // [Computer]). An unlabelled pair to a pivot of computing sense alone
+    // is mostly the pivot's narrow sense of an everyday word ("consulta":
+    // "Abfrage", read "query"; "núcleo": "Kernel"; "dossier": "Datei"),
+    // and the everyday sense is what a text means by it.
     const auto labelled = route.computingFirst.find(headword);
     if (labelled == route.computingFirst.end()) continue;
     for (const SComputingPair& pair : labelled->second) {

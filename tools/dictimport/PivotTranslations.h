@@ -164,12 +164,13 @@ class CPivotTranslations {
   std::unordered_map<std::string, uint32_t> CountRoutes(const std::string& headword,
                                                         uint8_t partOfSpeech = kPosUnknown) const;
   // The translations (lower-cased) that the routes reach from the
-  // headword (as written), a noun or a verb, through a pivot word whose
-  // own entries give it in the class the computing sense alone, which some
-  // dictionary labels so: "file" -> "Datei" -> "archivo", where the
-  // English-Spanish dictionaries give "lima" first and label nothing, and
-  // "archivo" -> "Datei" -> "file". The class is taken as CountRoutes
-  // takes it.
+  // headword (as written), a noun or a verb, through a pair of a first leg
+  // that gives the headword a sense it labels computing, to a pivot word
+  // whose own entries give it in the class the computing sense alone,
+  // which some dictionary labels so: "file" -> "Datei" [comp.] ->
+  // "archivo", where the English-Spanish dictionaries give "lima" first
+  // and label nothing, and "archivo" -> "Datei" [Computer] -> "file". The
+  // class is taken as CountRoutes takes it.
   std::unordered_set<std::string> FindComputingTargets(const std::string& headword,
                                                        uint8_t partOfSpeech = kPosUnknown) const;
   // In how many of the dictionaries of the routes' last legs (each read
