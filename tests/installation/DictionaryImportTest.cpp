@@ -3241,7 +3241,7 @@ TEST_F(DirectionImportTest, OfTwoTranslationsCloseInRoutesTheOneMoreDictionaries
     CPivotTranslations routes;
     // Three pivot languages, each leg named by the dictionaries of both
     // directions; the third's reverse dictionary does not name "child".
-    for (const char* pivot : {"enfant", "bambino", "crian\xC3\xA7" "a"}) {
+    for (const char* pivot : {"enfant", "bambino", "crian\xC3\xA7\x61"}) {
       const std::string word = pivot;
       routes.BeginRoute();
       routes.AddLegEntries({"Kind <n, neut>\n" + word + "\n"}, true, false);
@@ -3326,7 +3326,7 @@ TEST_F(DirectionImportTest, ACuratedFirstTranslationTheOthersBarelyConfirmKeepsI
     SDictdFixture fixture = WithDatabaseEntry();
     fixture.Add({"kind"}, "Kind <n, neut>\nchild\n");
     CPivotTranslations routes;
-    const char* pivots[] = {"enfant", "bambino", "crian\xC3\xA7" "a", "ni\xC3\xB1o"};
+    const char* pivots[] = {"enfant", "bambino", "crian\xC3\xA7\x61", "ni\xC3\xB1o"};
     for (uint32_t p = 0; p < 4; ++p) {
       const std::string word = pivots[p];
       routes.AddRouteEntries({"Kind <n, neut>\n" + word + "\n"}, false,
