@@ -605,21 +605,9 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
 }
 
 // The marks the spacing tables set without blanks, which writers also set
-// between blanks: the dashes and the ellipsis, the comparison signs (whose
-// escaped forms the tables hold for chevron quotes), the currency signs
-// and the number sign. A translation keeps the blanks the source gave them.
-bool CDocumentTranslation::IsSpacedMark(const std::string& text) {
-  return text == "\x85" || text == "\x96" || text == "\x97" || text == "..." || text == "--" || text == "<" ||
-         text == ">" || text == "$" || text == "#" || text == "\xA2" || text == "\xA3" || text == "\xA5" ||
-         IsSign(text);
-}
-
-// The signs the tables space as words, which a document may set right
-// after a word (a heading's pilcrow): a translation gives them the blank
-// before them that the source had, or none.
-bool CDocumentTranslation::IsSign(const std::string& text) {
-  return text.size() == 1 && (text[0] == '\x95' || text[0] == '\xA7' || text[0] == '\xA9' || text[0] == '\xB6');
-}
+// between blanks (TokenSpacing.h): a translation keeps the blanks the
+// source gave them, as a translated text does.
+bool CDocumentTranslation::IsSpacedMark(const std::string& text) { return ::IsSpacedMark(text); }
 
 CDocumentTranslation::SSpacedMark* CDocumentTranslation::NextSpacedMark(const std::string& text) {
   for (SSpacedMark& mark : spacedMarks_) {

@@ -165,7 +165,6 @@ class CDocumentTranslation : public CMdfDocument {
     bool used = false;
   };
   static bool IsSpacedMark(const std::string& text);
-  static bool IsSign(const std::string& text);
   // The first mark of that text not yet written; null when none is left.
   SSpacedMark* NextSpacedMark(const std::string& text);
   std::vector<SSpacedMark> spacedMarks_;

@@ -50,6 +50,22 @@ bool InTable(const std::string_view (&table)[N], const std::array<bool, 256>& si
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
+// The dashes and the ellipsis, the brackets, the double quotation marks
+// (the splitter's straight ones, which it may read the wrong way round,
+// the curly and low ones, which open in one language and close in
+// another, the chevrons, single and double, and their doubled "<<"),
+// the comparison signs, the currency, per cent and number signs, and the
+// signs a heading may set right after a word (bullet, section, copyright,
+// pilcrow). Single quotation marks are not among them: the right one is
+// the apostrophe too.
+constexpr std::string_view kSpacedMarks[] = {
+    "\x85"sv, "..."sv,  "\x96"sv, "\x97"sv, "--"sv,   "("sv,    ")"sv,    "["sv,    "]"sv,
+    "{"sv,    "}"sv,    "-\""sv,  "\"-"sv,  "\x93"sv, "\x94"sv, "\x84"sv, "\xAB"sv, "\xBB"sv,
+    "\x8B"sv, "\x9B"sv, "<<"sv,   ">>"sv,   "<"sv,    ">"sv,    "$"sv,    "\x80"sv, "\xA2"sv,
+    "\xA3"sv, "\xA5"sv, "%"sv,    "#"sv,    "\x95"sv, "\xA7"sv, "\xA9"sv, "\xB6"sv};
+
+constexpr std::array<bool, 256> kSingleSpaced = SingleCharacters(kSpacedMarks);
+
 }  // namespace
 
 bool TakesNoBlankBefore(std::string_view text) {
@@ -57,6 +73,24 @@ bool TakesNoBlankBefore(std::string_view text) {
 }
 
 bool TakesNoBlankAfter(std::string_view text) { return InTable(kNoBlankAfter, kSingleAfter, text); }
+
+bool IsSpacedMark(std::string_view text) { return InTable(kSpacedMarks, kSingleSpaced, text); }
+
+void CSpacedMarks::NoteToken(std::string_view text, bool blankBefore) {
+  if (lastWasMark_) marks_.back().after = blankBefore;
+  lastWasMark_ = IsSpacedMark(text);
+  if (lastWasMark_) marks_.push_back({std::string(text), blankBefore, true, false});
+}
+
+const SSpacedMark* CSpacedMarks::Take(std::string_view text) {
+  if (!IsSpacedMark(text)) return nullptr;
+  for (SSpacedMark& mark : marks_) {
+    if (mark.used || mark.text != text) continue;
+    mark.used = true;
+    return &mark;
+  }
+  return nullptr;
+}
 
 bool HasVisibleText(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -104,14 +138,32 @@ CUnfoundWordIndex::CUnfoundWordIndex(const CSentenceContextRef& wordMap) {
   }
 }
 
-void CTokenSpacing::AppendToken(std::string& out, std::string_view text) {
+// Between two source marks either one's blank stands; a source mark after
+// a token of the target's own that takes no blank after it (an inverted
+// mark the rules set) gets none; a token after a source mark has the
+// blank the source had after the mark, unless it is punctuation that
+// takes none.
+bool CTokenSpacing::WantsBlankBefore(std::string_view text, const SSpacedMark* mark) const {
+  if (!started_) return false;
+  if (mark != nullptr) {
+    if (afterMark_) return mark->before || markBlankAfter_;
+    return blankWanted_ && mark->before;
+  }
+  if (afterMark_) return markBlankAfter_ && !TakesNoBlankBefore(text);
+  return WantsBlankBefore(text);
+}
+
+void CTokenSpacing::AppendToken(std::string& out, std::string_view text, const SSpacedMark* mark) {
   if (text.size() == 2 && ((text[0] == '-' && IsQuote(text[1])) ||
                            (IsQuote(text[0]) && text[1] == '-'))) {
     out += text[0] == '-' ? text[1] : text[0];
   } else {
     out += text;
   }
+  started_ = true;
   blankWanted_ = !TakesNoBlankAfter(text);
+  afterMark_ = mark != nullptr;
+  markBlankAfter_ = mark != nullptr && mark->after;
 }
 
 SUnfoundMarkers UnfoundMarkersFor(const CRefString& selectedValue) {
@@ -127,13 +179,14 @@ SUnfoundMarkers UnfoundMarkersFor(const CRefString& selectedValue) {
 
 void AppendJoinedWords(std::string& out, CTokenSpacing& spacing, const CSharedWordList& words,
                        const CSentenceContextRef& wordMap, const SUnfoundMarkers& markers,
-                       bool withSeparators) {
+                       bool withSeparators, CSpacedMarks* sourceMarks) {
   const CUnfoundWordIndex unfound(wordMap);
   const bool marked = !markers.begin.IsEmpty() || !markers.end.IsEmpty();
   std::string wrapped;
   for (uint32_t i = 0; i < words.GetCount(); ++i) {
     std::string_view text = AsView(words.GetText(i));
-    if (spacing.WantsBlankBefore(text)) out += ' ';
+    const SSpacedMark* const mark = sourceMarks != nullptr ? sourceMarks->Take(text) : nullptr;
+    if (spacing.WantsBlankBefore(text, mark)) out += ' ';
     if (marked && unfound.IsUnfound(i)) {
       wrapped.assign(AsView(markers.begin));
       wrapped += text;
@@ -141,6 +194,6 @@ void AppendJoinedWords(std::string& out, CTokenSpacing& spacing, const CSharedWo
       text = wrapped;
     }
     if (withSeparators) out += AsView(words.GetInfo(i));
-    spacing.AppendToken(out, text);
+    spacing.AppendToken(out, text, mark);
   }
 }
