@@ -523,7 +523,9 @@ TEST_F(TextTranslationTest, SpacedMarksKeepTheBlanksTheTextGaveThem) {
       {"He came (today) and [now].", "HE CAME (TODAY) AND [NOW]."},
       {"He said \" the house \" now.", "HE SAID \" THE HOUSE \" NOW."},
       {"Er sagte \x84" "das Haus\x93 jetzt.", "ER SAGTE \x84" "DAS HAUS\x93 JETZT."},
-      {"Il dit \xAB oui \xBB et part.", "IL DIT \xAB OUI \xBB ET PART."},
+      {"Il dit \xAB oui \xBB et part.", "IL DIT \xABOUI\xBB ET PART."},
+      {"Er sagt \xBBja\xAB und geht.", "ER SAGT \xBBJA\xAB UND GEHT."},
+      {"\xAB Oui ? \xBB - \xAB Non. \xBB", "\xABOUI?\xBB - \xABNON.\xBB"},
       {"Go. ( Now ) go. $ 5 it is.", "GO. ( NOW ) GO. $ 5 IT IS."},
       {"Is it big ? Yes !", "IS IT BIG? YES!"},
   };

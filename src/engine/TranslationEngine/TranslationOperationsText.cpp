@@ -165,10 +165,11 @@ CWideString CTranslationEngine::TranslateText(int32_t session, const CWideString
   CSentenceContextRef previous;
   CSharedWordList input;
   std::vector<uint8_t> blanks;
+  // The sentence's marks keep the blanks the text gave them.
+  CSpacedMarks marks;
   while (reader.NextSentence(input, &blanks)) {
     if (input.GetCount() == 0) continue;  // every word lost to memory
-    // The sentence's marks keep the blanks the text gave them.
-    CSpacedMarks marks;
+    marks.StartSentence();
     for (uint32_t i = 0; i < input.GetCount(); ++i) {
       marks.NoteToken(AsView(input.GetText(i)), i < blanks.size() && blanks[i] != 0);
     }

@@ -66,6 +66,14 @@ constexpr std::string_view kSpacedMarks[] = {
 
 constexpr std::array<bool, 256> kSingleSpaced = SingleCharacters(kSpacedMarks);
 
+bool IsChevron(std::string_view text) {
+  return text == "\xAB" || text == "\xBB" || text == "\x8B" || text == "\x9B";
+}
+
+// Sentence punctuation: a token the tables write without a blank before
+// it that is no spaced mark.
+bool IsPunctuation(std::string_view text) { return TakesNoBlankBefore(text) && !IsSpacedMark(text); }
+
 }  // namespace
 
 bool TakesNoBlankBefore(std::string_view text) {
@@ -76,10 +84,33 @@ bool TakesNoBlankAfter(std::string_view text) { return InTable(kNoBlankAfter, kS
 
 bool IsSpacedMark(std::string_view text) { return InTable(kSpacedMarks, kSingleSpaced, text); }
 
+// The blank after a mark is the one after the punctuation that follows it
+// (a translation may set the punctuation before the mark: "Frage". -
+// becomes Frage." -). A chevron's blank inside its pair is typography of
+// the source's language, which the target's spacing replaces: the opening
+// one takes none after it, the closing one none before it.
 void CSpacedMarks::NoteToken(std::string_view text, bool blankBefore) {
-  if (lastWasMark_) marks_.back().after = blankBefore;
+  if (lastWasMark_ && IsPunctuation(text)) return;
+  if (lastWasMark_ && marks_.size() - 1 != openChevronAt_) marks_.back().after = blankBefore;
   lastWasMark_ = IsSpacedMark(text);
-  if (lastWasMark_) marks_.push_back({std::string(text), blankBefore, true, false});
+  if (!lastWasMark_) return;
+  const bool chevron = IsChevron(text);
+  const bool closes = chevron && openChevron_;
+  marks_.push_back({std::string(text), blankBefore && !closes, true, false});
+  if (chevron) {
+    openChevron_ = !closes;
+    openChevronAt_ = SIZE_MAX;
+    if (openChevron_) {
+      openChevronAt_ = marks_.size() - 1;
+      marks_.back().after = false;
+    }
+  }
+}
+
+void CSpacedMarks::StartSentence() {
+  marks_.clear();
+  lastWasMark_ = false;
+  openChevronAt_ = SIZE_MAX;
 }
 
 const SSpacedMark* CSpacedMarks::Take(std::string_view text) {
@@ -140,13 +171,16 @@ CUnfoundWordIndex::CUnfoundWordIndex(const CSentenceContextRef& wordMap) {
 
 // Between two source marks either one's blank stands; a source mark after
 // a token of the target's own that takes no blank after it (an inverted
-// mark the rules set) gets none; a token after a source mark has the
+// mark the rules set) gets none, after sentence punctuation the tables'
+// blank or its own; a token after a source mark has the
 // blank the source had after the mark, unless it is punctuation that
 // takes none.
 bool CTokenSpacing::WantsBlankBefore(std::string_view text, const SSpacedMark* mark) const {
   if (!started_) return false;
   if (mark != nullptr) {
     if (afterMark_) return mark->before || markBlankAfter_;
+    // Punctuation the translation set before the mark keeps its blank.
+    if (afterPunctuation_) return WantsBlankBefore(text) || mark->before;
     return blankWanted_ && mark->before;
   }
   if (afterMark_) return markBlankAfter_ && !TakesNoBlankBefore(text);
@@ -162,6 +196,7 @@ void CTokenSpacing::AppendToken(std::string& out, std::string_view text, const S
   }
   started_ = true;
   blankWanted_ = !TakesNoBlankAfter(text);
+  afterPunctuation_ = mark == nullptr && IsPunctuation(text);
   afterMark_ = mark != nullptr;
   markBlankAfter_ = mark != nullptr && mark->after;
 }

@@ -18,7 +18,9 @@
 // mark takes the first noted mark of its text not yet taken, and its
 // blanks replace the tables' on both sides. A mark the translation made
 // itself (none of its text is left) follows the tables, as does the
-// sentence punctuation (, . ; : ! ?), whose spacing is the target's.
+// sentence punctuation (, . ; : ! ?), whose spacing is the target's, and
+// the blank inside a pair of chevrons (French typography), which
+// the target's spacing decides too.
 //
 // The unfound-word index reads a sentence's word map once: output token i
 // is unfound when the first link whose target position is token i's first
@@ -30,6 +32,7 @@
 // nothing fails: an empty or broken map reads as "no word unfound".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -89,10 +92,17 @@ class CSpacedMarks {
   // is left (or the text is no spaced mark).
   const SSpacedMark* Take(std::string_view text);
   bool IsEmpty() const { return marks_.empty(); }
+  // Forgets the marks noted so far, for the next sentence of the same
+  // text; a pair of chevrons a sentence opened is still open in it.
+  void StartSentence();
 
  private:
   std::vector<SSpacedMark> marks_;
   bool lastWasMark_ = false;
+  // A chevron opened a pair that no chevron has closed yet; the index of
+  // that mark while it is the sentence's, else SIZE_MAX.
+  bool openChevron_ = false;
+  size_t openChevronAt_ = SIZE_MAX;
 };
 
 // The spacing state of one join: whether the token written last asks for a
@@ -120,6 +130,8 @@ class CTokenSpacing {
   // After a source's spaced mark: the blank the source had after it.
   bool afterMark_ = false;
   bool markBlankAfter_ = false;
+  // After sentence punctuation.
+  bool afterPunctuation_ = false;
 };
 
 // The words the join puts around an unfound word.

@@ -64,8 +64,11 @@ TEST(TokenSpacingTest, ASpacedMarkKeepsTheBlanksItHadInTheSource) {
       {"said \"- the house \"- now", {"dijo", "\"-", "la", "casa", "\"-", "ahora"}, "dijo \" la casa \" ahora"},
       // Low and curly quotes open and close by the source language's use.
       {"sagte \x84|Haus|\x93 jetzt", {"said", "\x84", "house", "\x93", "now"}, "said \x84house\x93 now"},
-      {"dit \xAB maison \xBB et", {"said", "\xAB", "house", "\xBB", "and"}, "said \xAB house \xBB and"},
+      // The blanks inside a pair of chevrons are the source's typography.
+      {"dit \xAB maison \xBB et", {"said", "\xAB", "house", "\xBB", "and"}, "said \xABhouse\xBB and"},
       {"Er \xBB|Haus|\xAB jetzt", {"He", "\xBB", "house", "\xAB", "now"}, "He \xBBhouse\xAB now"},
+      {"\xAB Oui ? \xBB|\xAB Non|. \xBB", {"\xAB", "Yes", "?", "\xBB", "\xAB", "No", ".", "\xBB"},
+       "\xABYes?\xBB\xABNo.\xBB"},
       {"waited ... and", {"esper\xF3", "...", "y"}, "esper\xF3 ... y"},
       {"waited|... and", {"esper\xF3", "...", "y"}, "esper\xF3... y"},
       {"a \x97 b", {"a", "\x97", "b"}, "a \x97 b"},
@@ -79,6 +82,11 @@ TEST(TokenSpacingTest, ASpacedMarkKeepsTheBlanksItHadInTheSource) {
       // An inverted mark the target sets keeps its mark's blank off.
       {"is $ 5|?", {"\xBF", "es", "$", "5", "?"}, "\xBF" "es $ 5?"},
       {"$ 5|?", {"\xBF", "$", "5", "?"}, "\xBF$ 5?"},
+      // Punctuation the translation moves across a mark keeps the blanks
+      // around the pair of them.
+      {"Frage|\"-|. - -\"|Gibt", {"Frage", ".", "\"-", "-", "-\"", "Gibt"}, "Frage.\" - \"Gibt"},
+      {"est-ce ?|\"-|-\"|C'est", {"este", "\"-", "?", "-\"", "Ce"}, "este\"? \"Ce"},
+      {"is 5|% .", {"es", "5", "%", "."}, "es 5%."},
       // Sentence punctuation is the target's: a blank before it goes.
       {"house !", {"casa", "!"}, "casa!"},
       {"big ; the", {"grande", ";", "el"}, "grande; el"},
@@ -115,6 +123,27 @@ TEST(TokenSpacingTest, AMarkIsTakenOnceAndOnlyByItsOwnText) {
   EXPECT_FALSE(close->before);
   // The last token's blank after it is the blank before the next sentence.
   EXPECT_TRUE(close->after);
+}
+
+// A sentence may end inside a quotation: the chevron that starts the next
+// one closes the pair, and the one after it opens the next.
+TEST(TokenSpacingTest, AChevronPairOpenAtASentencesEndIsClosedInTheNext) {
+  CSpacedMarks marks;
+  marks.NoteToken("\xAB", false);
+  marks.NoteToken("Oui", true);
+  marks.NoteToken("?", true);
+  marks.StartSentence();
+  marks.NoteToken("\xBB", true);
+  marks.NoteToken("\xAB", true);
+  marks.NoteToken("Non", true);
+  const SSpacedMark* const closing = marks.Take("\xBB");
+  ASSERT_NE(closing, nullptr);
+  EXPECT_FALSE(closing->before);
+  EXPECT_TRUE(closing->after);
+  const SSpacedMark* const opening = marks.Take("\xAB");
+  ASSERT_NE(opening, nullptr);
+  EXPECT_TRUE(opening->before);
+  EXPECT_FALSE(opening->after);
 }
 
 }  // namespace
