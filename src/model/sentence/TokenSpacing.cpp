@@ -90,13 +90,16 @@ bool IsSpacedMark(std::string_view text) { return InTable(kSpacedMarks, kSingleS
 // the source's language, which the target's spacing replaces: the opening
 // one takes none after it, the closing one none before it.
 void CSpacedMarks::NoteToken(std::string_view text, bool blankBefore) {
-  if (lastWasMark_ && IsPunctuation(text)) return;
+  const bool punctuation = IsPunctuation(text);
+  const bool afterPunctuation = lastWasPunctuation_;
+  lastWasPunctuation_ = punctuation;
+  if (lastWasMark_ && punctuation) return;
   if (lastWasMark_ && marks_.size() - 1 != openChevronAt_) marks_.back().after = blankBefore;
   lastWasMark_ = IsSpacedMark(text);
   if (!lastWasMark_) return;
   const bool chevron = IsChevron(text);
   const bool closes = chevron && openChevron_;
-  marks_.push_back({std::string(text), blankBefore && !closes, true, false});
+  marks_.push_back({std::string(text), blankBefore && !closes, true, false, afterPunctuation});
   if (chevron) {
     openChevron_ = !closes;
     openChevronAt_ = SIZE_MAX;
@@ -110,6 +113,7 @@ void CSpacedMarks::NoteToken(std::string_view text, bool blankBefore) {
 void CSpacedMarks::StartSentence() {
   marks_.clear();
   lastWasMark_ = false;
+  lastWasPunctuation_ = false;
   openChevronAt_ = SIZE_MAX;
 }
 
@@ -180,7 +184,7 @@ bool CTokenSpacing::WantsBlankBefore(std::string_view text, const SSpacedMark* m
   if (mark != nullptr) {
     if (afterMark_) return mark->before || markBlankAfter_;
     // Punctuation the translation set before the mark keeps its blank.
-    if (afterPunctuation_) return WantsBlankBefore(text) || mark->before;
+    if (afterPunctuation_ && !mark->afterPunctuation) return WantsBlankBefore(text) || mark->before;
     return blankWanted_ && mark->before;
   }
   if (afterMark_) return markBlankAfter_ && !TakesNoBlankBefore(text);

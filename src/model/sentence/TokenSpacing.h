@@ -78,6 +78,8 @@ struct SSpacedMark {
   bool before = false;
   bool after = false;
   bool used = false;
+  // Sentence punctuation stood right before it.
+  bool afterPunctuation = false;
 };
 
 // The spaced marks of a source text in order. Fed every token of the
@@ -99,6 +101,7 @@ class CSpacedMarks {
  private:
   std::vector<SSpacedMark> marks_;
   bool lastWasMark_ = false;
+  bool lastWasPunctuation_ = false;
   // A chevron opened a pair that no chevron has closed yet; the index of
   // that mark while it is the sentence's, else SIZE_MAX.
   bool openChevron_ = false;

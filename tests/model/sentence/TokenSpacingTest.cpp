@@ -87,6 +87,7 @@ TEST(TokenSpacingTest, ASpacedMarkKeepsTheBlanksItHadInTheSource) {
       {"Frage|\"-|. - -\"|Gibt", {"Frage", ".", "\"-", "-", "-\"", "Gibt"}, "Frage.\" - \"Gibt"},
       {"est-ce ?|\"-|-\"|C'est", {"este", "\"-", "?", "-\"", "Ce"}, "este\"? \"Ce"},
       {"is 5|% .", {"es", "5", "%", "."}, "es 5%."},
+      {"H\xE4nde|?|\x93 \x96 \x84|Ja", {"hands", "?", "\x93", "\x96", "\x84", "yes"}, "hands?\x93 \x96 \x84yes"},
       // Sentence punctuation is the target's: a blank before it goes.
       {"house !", {"casa", "!"}, "casa!"},
       {"big ; the", {"grande", ";", "el"}, "grande; el"},
