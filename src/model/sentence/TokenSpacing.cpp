@@ -112,6 +112,7 @@ void CSpacedMarks::NoteToken(std::string_view text, bool blankBefore) {
 
 void CSpacedMarks::StartSentence() {
   marks_.clear();
+  firstFree_ = 0;
   lastWasMark_ = false;
   lastWasPunctuation_ = false;
   openChevronAt_ = SIZE_MAX;
@@ -119,7 +120,11 @@ void CSpacedMarks::StartSentence() {
 
 const SSpacedMark* CSpacedMarks::Take(std::string_view text) {
   if (!IsSpacedMark(text)) return nullptr;
-  for (SSpacedMark& mark : marks_) {
+  // Marks are mostly taken in order: the search starts at the first one
+  // not yet taken.
+  while (firstFree_ < marks_.size() && marks_[firstFree_].used) ++firstFree_;
+  for (size_t i = firstFree_; i < marks_.size(); ++i) {
+    SSpacedMark& mark = marks_[i];
     if (mark.used || mark.text != text) continue;
     mark.used = true;
     return &mark;

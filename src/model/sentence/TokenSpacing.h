@@ -100,6 +100,7 @@ class CSpacedMarks {
 
  private:
   std::vector<SSpacedMark> marks_;
+  size_t firstFree_ = 0;
   bool lastWasMark_ = false;
   bool lastWasPunctuation_ = false;
   // A chevron opened a pair that no chevron has closed yet; the index of
