@@ -434,7 +434,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   changesAfterBlanks_.clear();
   wholeTokens_.clear();
   rawTokens_.clear();
-  spacedMarks_.clear();
+  spacedMarks_ = CSpacedMarks();
   breaks_.clear();
   tokens = CSharedWordList();
   const std::string text = Std(record);
@@ -520,8 +520,6 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   CTokenWalk walk(body);
   std::string beforeBlank;
   bool blank = false;
-  // The mark whose blank after it the next token tells.
-  SSpacedMark* lastMark = nullptr;
   // The break the next token stands after, and the one the token before
   // it stood after.
   int32_t nextBreak = -1;
@@ -546,12 +544,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
       breaks_.push_back(std::move(lineBreak));
       nextBreak = static_cast<int32_t>(breaks_.size() - 1);
     }
-    if (lastMark != nullptr) lastMark->after = blank;
-    lastMark = nullptr;
-    if (IsSpacedMark(Std(token)) && spacedMarks_.size() < kMaxWholeTokens) {
-      spacedMarks_.push_back({Std(token), blank, false, false});
-      lastMark = &spacedMarks_.back();
-    }
+    spacedMarks_.NoteToken(AsView(token), blank);
     if (blank && !gap.IsEmpty()) {
       NoteBlankContexts(beforeBlank, running);
       NoteChangesAfterBlank(Std(gap), beforeBlank);
@@ -602,32 +595,6 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   (void)running.Override(formats);
   formatState = running;
   suffix_ = Ref(pending + suffix);
-}
-
-// The marks the spacing tables set without blanks, which writers also set
-// between blanks: the dashes and the ellipsis, the comparison signs (whose
-// escaped forms the tables hold for chevron quotes), the currency signs
-// and the number sign. A translation keeps the blanks the source gave them.
-bool CDocumentTranslation::IsSpacedMark(const std::string& text) {
-  return text == "\x85" || text == "\x96" || text == "\x97" || text == "..." || text == "--" || text == "<" ||
-         text == ">" || text == "$" || text == "#" || text == "\xA2" || text == "\xA3" || text == "\xA5" ||
-         IsSign(text);
-}
-
-// The signs the tables space as words, which a document may set right
-// after a word (a heading's pilcrow): a translation gives them the blank
-// before them that the source had, or none.
-bool CDocumentTranslation::IsSign(const std::string& text) {
-  return text.size() == 1 && (text[0] == '\x95' || text[0] == '\xA7' || text[0] == '\xA9' || text[0] == '\xB6');
-}
-
-CDocumentTranslation::SSpacedMark* CDocumentTranslation::NextSpacedMark(const std::string& text) {
-  for (SSpacedMark& mark : spacedMarks_) {
-    if (mark.used || mark.text != text) continue;
-    mark.used = true;
-    return &mark;
-  }
-  return nullptr;
 }
 
 void CDocumentTranslation::NoteWholeToken(const std::string& text, const std::string& inside, const std::string& raw,
@@ -1126,7 +1093,7 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
     (void)running.Override(changes);
     out += ending;
     const std::string own = Std(tokens.GetText(i));
-    SSpacedMark* const mark = IsSpacedMark(own) ? NextSpacedMark(own) : nullptr;
+    const SSpacedMark* const mark = spacedMarks_.Take(own);
     const bool markBlank = (mark != nullptr && mark->before) || (blankAfterMark && !TakesNoBlankBefore(own));
     const bool signWithoutBlank = mark != nullptr && !mark->before;
     bool broken = false;

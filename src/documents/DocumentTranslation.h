@@ -43,6 +43,7 @@
 #include "documents/mdf/MdfElementList.h"
 #include "model/sentence/SentenceContext.h"
 #include "model/sentence/SharedWordList.h"
+#include "model/sentence/TokenSpacing.h"
 
 // The allocation of a session's document object, for the allocation seam.
 inline constexpr CAllocationSite kDocumentAllocation{"document translation"};
@@ -156,19 +157,9 @@ class CDocumentTranslation : public CMdfDocument {
   // which does not change while they are written).
   std::map<uint32_t, const SWholeToken*> rawTokens_;
 
-  // The dashes and ellipses of the last split in order, with the blanks
-  // they had on either side.
-  struct SSpacedMark {
-    std::string text;
-    bool before = false;
-    bool after = false;
-    bool used = false;
-  };
-  static bool IsSpacedMark(const std::string& text);
-  static bool IsSign(const std::string& text);
-  // The first mark of that text not yet written; null when none is left.
-  SSpacedMark* NextSpacedMark(const std::string& text);
-  std::vector<SSpacedMark> spacedMarks_;
+  // The spaced marks of the last split in order, with the blanks they had
+  // on either side (TokenSpacing.h).
+  CSpacedMarks spacedMarks_;
 
   // The tabs, line breaks and other layout (BreakOf) inside the last
   // split's sentence, each with the blanks around it, as the record held

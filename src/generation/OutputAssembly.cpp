@@ -397,7 +397,13 @@ void COutputAssembler::Append(const CRefString& text, const CRefString& info,
   SCollected origin;
   origin.node = node;
   origin.wordClass = node.GetInfoHandleAt(SidePath(kPathSideTarget)).GetCategory();
-  if (!node.IsEmpty() && node.GetNodeType() == kNodeKindPunct && Trimmed(text) == CRefString("-")) {
+  // A source's dash, double dash or quotation mark with its hyphen is a
+  // mark, never the tail of a word the surface rules may join to the one
+  // before it (German Haus + -tuer).
+  const CRefString mark = Trimmed(text);
+  if (!node.IsEmpty() && node.GetNodeType() == kNodeKindPunct &&
+      (mark == CRefString("-") || mark == CRefString("--") || mark == CRefString("-\"") ||
+       mark == CRefString("-'"))) {
     origin.wordClass = kClassSourceDash;
   } else if (!node.IsEmpty() && IsSourceKeptAsWritten(node, Trimmed(text))) {
     origin.wordClass = kClassKeptAsWritten;

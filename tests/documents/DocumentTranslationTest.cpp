@@ -357,4 +357,28 @@ TEST(DocumentStepProgressTest, RunsFromTenToNinetyAndNeverOverflows) {
   }
 }
 
+// A paragraph written back as it was split keeps the blanks its marks had,
+// but inside a pair of chevrons, where the target's spacing decides.
+TEST_F(DocumentTranslationTest, MarksKeepTheBlanksTheParagraphGaveThem) {
+  const struct {
+    const char* body;
+    const char* written;
+  } cases[] = {
+      {"It costs $ 5 ( or 6 ) now.", "It costs $ 5 ( or 6 ) now."},
+      {"It costs $5 (or 6) now.", "It costs $5 (or 6) now."},
+      {"a -- b << c >> d 5 % e.", "a -- b << c >> d 5 % e."},
+      {"\xAB Oui ? \xBB dit-il.", "\xABOui?\xBB dit-il."},
+  };
+  for (const auto& c : cases) {
+    CDocumentTranslation document;
+    CMdfElementList state;
+    CSharedWordList tokens;
+    document.SplitParagraph(tokens, nullptr, 0, state, CRefString((std::string("<pa1n1024>") + c.body).c_str()));
+    CSharedWordList output = tokens;
+    EXPECT_EQ(Text(document.WriteSegmentText(output, CSentenceContextRef(), CRefString(), CRefString())),
+              std::string("<pa1n1024>") + c.written)
+        << c.body;
+  }
+}
+
 }  // namespace document_translation_test

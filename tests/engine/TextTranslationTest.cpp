@@ -502,4 +502,35 @@ TEST_F(LanguageGuessTest, OnlyTheFirstSegmentsOfALongTextAreSampled) {
   EXPECT_EQ(engine_->GuessLanguage(Wide(known + unknown)), 9);
 }
 
+// ---- Spaced marks ------------------------------------------------------------------
+
+// A mark writers set between blanks or against a word comes out as the
+// text had it, in every sentence of the text; the sentence punctuation
+// takes the target's spacing.
+TEST_F(TextTranslationTest, SpacedMarksKeepTheBlanksTheTextGaveThem) {
+  StartWithDriver();
+  const struct {
+    const char* text;
+    const char* translation;
+  } cases[] = {
+      {"It costs $ 5.", "IT COSTS $ 5."},
+      {"It costs $5.", "IT COSTS $5."},
+      {"It costs 5 $ now.", "IT COSTS 5 $ NOW."},
+      {"a -- b << c >> d.", "A -- B << C >> D."},
+      {"a--b <<c>> d.", "A--B <<C>> D."},
+      {"It is 5 % or 5% now.", "IT IS 5 % OR 5% NOW."},
+      {"He came ( today ) and [ now ].", "HE CAME ( TODAY ) AND [ NOW ]."},
+      {"He came (today) and [now].", "HE CAME (TODAY) AND [NOW]."},
+      {"He said \" the house \" now.", "HE SAID \" THE HOUSE \" NOW."},
+      {"Er sagte \x84" "das Haus\x93 jetzt.", "ER SAGTE \x84" "DAS HAUS\x93 JETZT."},
+      {"Il dit \xAB oui \xBB et part.", "IL DIT \xABOUI\xBB ET PART."},
+      {"Er sagt \xBBja\xAB und geht.", "ER SAGT \xBBJA\xAB UND GEHT."},
+      {"\xAB Oui ? \xBB - \xAB Non. \xBB", "\xABOUI?\xBB - \xABNON.\xBB"},
+      {"Go. ( Now ) go. $ 5 it is.", "GO. ( NOW ) GO. $ 5 IT IS."},
+      {"Is it big ? Yes !", "IS IT BIG? YES!"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Translate(c.text), c.translation) << c.text;
+  EXPECT_EQ(engine_->TakeSessionStatus(session_), 0);
+}
+
 }  // namespace text_translation_test

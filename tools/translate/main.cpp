@@ -16,8 +16,8 @@
 // output line ends with a line end (CR LF where the input line had one),
 // the last one too. The layout stays: blanks at a line's start and end,
 // tabs, the wide gap between two sentences and the blanks around an
-// ellipsis cut the line into pieces translated one by one; a dash between
-// blanks keeps its blanks inside the sentence it stands in. Text crosses
+// ellipsis cut the line into pieces translated one by one; a dash or a
+// bracket between blanks keeps its blanks inside the sentence it stands in. Text crosses
 // into the engine as Windows-1252 and comes back as UTF-8.
 //
 // No line is lost. A character Windows-1252 lacks is carried through the
@@ -336,15 +336,15 @@ bool EndsSentence(std::string_view text) {
 // sentence (the wide gap some writers leave between sentences), and an
 // ellipsis between blanks. The text between them is translated piece by
 // piece and they stay as they are; blanks inside a sentence follow the
-// target language, but for those around a dash (WithSpacedMarks).
+// target language, but for those around a mark the engine keeps as the
+// text had them (a dash, a bracket, a quotation mark).
 struct SLinePiece {
   std::string_view gap;
   std::string_view text;
 };
 
-// The em and en dash and the ellipsis, in UTF-8.
+// The ellipsis, in UTF-8.
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
-constexpr std::string_view kSpacedMarks[] = {"\xE2\x80\x94", "\xE2\x80\x93", kEllipsis};
 
 bool IsBlankByte(char byte) { return byte == ' ' || byte == '\t'; }
 
@@ -357,8 +357,7 @@ std::vector<SLinePiece> LayoutPieces(std::string_view line) {
     const size_t blanks = line.find_first_not_of(" \t", at);
     size_t end = blanks == std::string_view::npos ? line.size() : blanks;
     // An ellipsis between blanks may end a sentence, and stays with its
-    // blanks, which the engine's spacing would take away. A dash stands
-    // inside its sentence (WithSpacedMarks keeps its blanks).
+    // blanks. A dash stands inside its sentence, which keeps its blanks.
     bool spacedMark = false;
     if (end > at && line.substr(end).starts_with(kEllipsis) && end + kEllipsis.size() < line.size() &&
         IsBlankByte(line[end + kEllipsis.size()])) {
@@ -391,34 +390,6 @@ std::vector<SLinePiece> LayoutPieces(std::string_view line) {
   // What follows the last text (blanks at the end) as a piece without text.
   if (!gap.empty()) pieces.push_back({gap, std::string_view()});
   return pieces;
-}
-
-// The translation with the blanks each dash and ellipsis had in the source
-// given back to it where the target's spacing took them (a sentence mark
-// is not cut off by them: they stand inside it). The marks are matched in
-// order; where the translation has another number of a mark, its own
-// spacing stays.
-std::string WithSpacedMarks(std::string_view source, std::string translated) {
-  for (const std::string_view mark : kSpacedMarks) {
-    std::vector<std::pair<bool, bool>> spacing;
-    for (size_t at = source.find(mark); at != std::string_view::npos; at = source.find(mark, at + mark.size())) {
-      const size_t after = at + mark.size();
-      spacing.emplace_back(at > 0 && IsBlankByte(source[at - 1]), after < source.size() && IsBlankByte(source[after]));
-    }
-    size_t count = 0;
-    for (size_t at = translated.find(mark); at != std::string::npos; at = translated.find(mark, at + mark.size())) {
-      ++count;
-    }
-    if (spacing.empty() || count != spacing.size()) continue;
-    size_t k = 0;
-    for (size_t at = translated.find(mark); at != std::string::npos; at = translated.find(mark, at + mark.size())) {
-      const auto [before, after] = spacing[k++];
-      if (before && at > 0 && !IsBlankByte(translated[at - 1])) translated.insert(at++, 1, ' ');
-      const size_t next = at + mark.size();
-      if (after && next < translated.size() && !IsBlankByte(translated[next])) translated.insert(next, 1, ' ');
-    }
-  }
-  return translated;
 }
 
 // Null `trace`: no trace.
@@ -462,7 +433,7 @@ int TranslateLines(CTranslationEngine& engine, int32_t session, CRuleTraceRun* t
       out += piece.gap;
       if (piece.text.empty()) continue;
       const SEngineLine converted = ToEngineLine(piece.text);
-      out += WithSpacedMarks(piece.text, TranslateLine(engine, session, converted, counts));
+      out += TranslateLine(engine, session, converted, counts);
       if (trace != nullptr) traced.push_back(converted.text);
     }
     // A line counts once, however many of its pieces were partly done.

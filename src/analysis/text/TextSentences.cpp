@@ -54,6 +54,7 @@ bool CTextWordReader::Next(STextWord& word) {
     word.text = ".";
     word.separator = periodSeparator_;
     word.placement = kWordSplitPeriod;
+    word.blankBefore = false;
     return true;
   }
   if (ended_) return false;
@@ -73,6 +74,7 @@ bool CTextWordReader::Next(STextWord& word) {
   // word: the join writes the separator right before the word.
   if (!separator.IsEmpty() && blankBefore) separator += ' ';
   word.placement = apart ? kWordApart : kWordAttached;
+  word.blankBefore = blankBefore;
   word.separator = separator;
   if (kind == kTokenWordPeriod && token.GetLength() > 1 && !knownWords_->IsKnownWord(token)) {
     word.text = token.Left(token.GetLength() - 1);
@@ -137,7 +139,8 @@ bool CSentenceReader::TakeWord(STextWord& word) {
   return true;
 }
 
-bool CSentenceReader::NextSentence(CSharedWordList& sentence) {
+bool CSentenceReader::NextSentence(CSharedWordList& sentence, std::vector<uint8_t>* blanks) {
+  if (blanks != nullptr) blanks->clear();
   sentence = CSharedWordList();
   sentence.SetDefaultInfo(CRefString());
   std::vector<STextWord> words;
@@ -167,7 +170,9 @@ bool CSentenceReader::NextSentence(CSharedWordList& sentence) {
     // The period's separator already went out with the word it was cut
     // off; a protected stretch before the word would be written twice.
     const bool copied = taken.placement == kWordSplitPeriod;
-    (void)sentence.AppendPair(taken.text, copied ? CRefString() : taken.separator);
+    if (sentence.AppendPair(taken.text, copied ? CRefString() : taken.separator) && blanks != nullptr) {
+      blanks->push_back(taken.blankBefore ? 1 : 0);
+    }
   }
   return !words.empty();
 }

@@ -56,6 +56,8 @@ struct STextWord {
   CRefString text;
   CRefString separator;
   uint8_t placement = kWordApart;
+  // Blanks or a line end stood right before it.
+  bool blankBefore = false;
 };
 
 class CTextWordReader {
@@ -102,8 +104,11 @@ class CSentenceReader {
 
   // The next sentence's words with their separators (a period cut off its
   // word has none: the word before it carries the separator), the default
-  // info empty; false, with an empty list, when no word is left.
-  bool NextSentence(CSharedWordList& sentence);
+  // info empty; false, with an empty list, when no word is left. Given
+  // `blanks`, one mark per word: whether blanks or a line end stood
+  // right before it in the text (a separator alone is no blank; a period
+  // cut off its word has none).
+  bool NextSentence(CSharedWordList& sentence, std::vector<uint8_t>* blanks = nullptr);
   // The separator after the last word, once NextSentence has answered false.
   const CRefString& GetTrailing() const { return words_.GetTrailing(); }
 

@@ -155,11 +155,13 @@ bool IsClosingMark(const char* text, uint32_t length) {
   return InList(t, {"''", "\x92\x92"});
 }
 
+// A chevron opens a quotation either way round: the French open with the
+// left-pointing one, the Germans with the right-pointing one.
 bool IsOpeningMark(const char* text, uint32_t length) {
   const std::string_view t(text, length);
   if (length == 0) return false;
   if (length == 1) {
-    return std::string_view("\"'([{<\xBF\xA1\x84\x8B\x91\x93\xB8\xAB").find(t[0]) !=
+    return std::string_view("\"'([{<\xBF\xA1\x84\x8B\x9B\x91\x93\xB8\xAB\xBB").find(t[0]) !=
            std::string_view::npos;
   }
   return InList(t, {"--", ">>", "<<", "``", "\x91\x91"});

@@ -164,18 +164,25 @@ CWideString CTranslationEngine::TranslateText(int32_t session, const CWideString
   CTokenSpacing spacing;
   CSentenceContextRef previous;
   CSharedWordList input;
-  while (reader.NextSentence(input)) {
+  std::vector<uint8_t> blanks;
+  // The sentence's marks keep the blanks the text gave them.
+  CSpacedMarks marks;
+  while (reader.NextSentence(input, &blanks)) {
     if (input.GetCount() == 0) continue;  // every word lost to memory
+    marks.StartSentence();
+    for (uint32_t i = 0; i < input.GetCount(); ++i) {
+      marks.NoteToken(AsView(input.GetText(i)), i < blanks.size() && blanks[i] != 0);
+    }
     CSharedWordList output;
     CSentenceContextRef wordMap = NextSentenceMap(previous);
     const CSharedWordList source = input;
     if (RunTextSentence(record, input, output, wordMap)) {
       MatchSeparators(source, output);
-      AppendJoinedWords(out, spacing, output, wordMap, markers, true);
+      AppendJoinedWords(out, spacing, output, wordMap, markers, true, &marks);
       previous = wordMap;
     } else {
       record.status = kSessionStatusAnalyserFailed;
-      AppendJoinedWords(out, spacing, input, CSentenceContextRef(), SUnfoundMarkers(), true);
+      AppendJoinedWords(out, spacing, input, CSentenceContextRef(), SUnfoundMarkers(), true, &marks);
     }
   }
   // A protected stretch after the last word is kept too.

@@ -50,6 +50,30 @@ bool InTable(const std::string_view (&table)[N], const std::array<bool, 256>& si
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
+// The dashes and the ellipsis, the brackets, the double quotation marks
+// (the splitter's straight ones, which it may read the wrong way round,
+// the curly and low ones, which open in one language and close in
+// another, the chevrons, single and double, and their doubled "<<"),
+// the comparison signs, the currency, per cent and number signs, and the
+// signs a heading may set right after a word (bullet, section, copyright,
+// pilcrow). Single quotation marks are not among them: the right one is
+// the apostrophe too.
+constexpr std::string_view kSpacedMarks[] = {
+    "\x85"sv, "..."sv,  "\x96"sv, "\x97"sv, "--"sv,   "("sv,    ")"sv,    "["sv,    "]"sv,
+    "{"sv,    "}"sv,    "-\""sv,  "\"-"sv,  "\x93"sv, "\x94"sv, "\x84"sv, "\xAB"sv, "\xBB"sv,
+    "\x8B"sv, "\x9B"sv, "<<"sv,   ">>"sv,   "<"sv,    ">"sv,    "$"sv,    "\x80"sv, "\xA2"sv,
+    "\xA3"sv, "\xA5"sv, "%"sv,    "#"sv,    "\x95"sv, "\xA7"sv, "\xA9"sv, "\xB6"sv};
+
+constexpr std::array<bool, 256> kSingleSpaced = SingleCharacters(kSpacedMarks);
+
+bool IsChevron(std::string_view text) {
+  return text == "\xAB" || text == "\xBB" || text == "\x8B" || text == "\x9B";
+}
+
+// Sentence punctuation: a token the tables write without a blank before
+// it that is no spaced mark.
+bool IsPunctuation(std::string_view text) { return TakesNoBlankBefore(text) && !IsSpacedMark(text); }
+
 }  // namespace
 
 bool TakesNoBlankBefore(std::string_view text) {
@@ -57,6 +81,56 @@ bool TakesNoBlankBefore(std::string_view text) {
 }
 
 bool TakesNoBlankAfter(std::string_view text) { return InTable(kNoBlankAfter, kSingleAfter, text); }
+
+bool IsSpacedMark(std::string_view text) { return InTable(kSpacedMarks, kSingleSpaced, text); }
+
+// The blank after a mark is the one after the punctuation that follows it
+// (a translation may set the punctuation before the mark: "Frage". -
+// becomes Frage." -). A chevron's blank inside its pair is typography of
+// the source's language, which the target's spacing replaces: the opening
+// one takes none after it, the closing one none before it.
+void CSpacedMarks::NoteToken(std::string_view text, bool blankBefore) {
+  const bool punctuation = IsPunctuation(text);
+  const bool afterPunctuation = lastWasPunctuation_;
+  lastWasPunctuation_ = punctuation;
+  if (lastWasMark_ && punctuation) return;
+  if (lastWasMark_ && marks_.size() - 1 != openChevronAt_) marks_.back().after = blankBefore;
+  lastWasMark_ = IsSpacedMark(text);
+  if (!lastWasMark_) return;
+  const bool chevron = IsChevron(text);
+  const bool closes = chevron && openChevron_;
+  marks_.push_back({std::string(text), blankBefore && !closes, true, false, afterPunctuation});
+  if (chevron) {
+    openChevron_ = !closes;
+    openChevronAt_ = SIZE_MAX;
+    if (openChevron_) {
+      openChevronAt_ = marks_.size() - 1;
+      marks_.back().after = false;
+    }
+  }
+}
+
+void CSpacedMarks::StartSentence() {
+  marks_.clear();
+  firstFree_ = 0;
+  lastWasMark_ = false;
+  lastWasPunctuation_ = false;
+  openChevronAt_ = SIZE_MAX;
+}
+
+const SSpacedMark* CSpacedMarks::Take(std::string_view text) {
+  if (!IsSpacedMark(text)) return nullptr;
+  // Marks are mostly taken in order: the search starts at the first one
+  // not yet taken.
+  while (firstFree_ < marks_.size() && marks_[firstFree_].used) ++firstFree_;
+  for (size_t i = firstFree_; i < marks_.size(); ++i) {
+    SSpacedMark& mark = marks_[i];
+    if (mark.used || mark.text != text) continue;
+    mark.used = true;
+    return &mark;
+  }
+  return nullptr;
+}
 
 bool HasVisibleText(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -104,14 +178,36 @@ CUnfoundWordIndex::CUnfoundWordIndex(const CSentenceContextRef& wordMap) {
   }
 }
 
-void CTokenSpacing::AppendToken(std::string& out, std::string_view text) {
+// Between two source marks either one's blank stands; a source mark after
+// a token of the target's own that takes no blank after it (an inverted
+// mark the rules set) gets none, after sentence punctuation the tables'
+// blank or its own; a token after a source mark has the
+// blank the source had after the mark, unless it is punctuation that
+// takes none.
+bool CTokenSpacing::WantsBlankBefore(std::string_view text, const SSpacedMark* mark) const {
+  if (!started_) return false;
+  if (mark != nullptr) {
+    if (afterMark_) return mark->before || markBlankAfter_;
+    // Punctuation the translation set before the mark keeps its blank.
+    if (afterPunctuation_ && !mark->afterPunctuation) return WantsBlankBefore(text) || mark->before;
+    return blankWanted_ && mark->before;
+  }
+  if (afterMark_) return markBlankAfter_ && !TakesNoBlankBefore(text);
+  return WantsBlankBefore(text);
+}
+
+void CTokenSpacing::AppendToken(std::string& out, std::string_view text, const SSpacedMark* mark) {
   if (text.size() == 2 && ((text[0] == '-' && IsQuote(text[1])) ||
                            (IsQuote(text[0]) && text[1] == '-'))) {
     out += text[0] == '-' ? text[1] : text[0];
   } else {
     out += text;
   }
+  started_ = true;
   blankWanted_ = !TakesNoBlankAfter(text);
+  afterPunctuation_ = mark == nullptr && IsPunctuation(text);
+  afterMark_ = mark != nullptr;
+  markBlankAfter_ = mark != nullptr && mark->after;
 }
 
 SUnfoundMarkers UnfoundMarkersFor(const CRefString& selectedValue) {
@@ -127,13 +223,14 @@ SUnfoundMarkers UnfoundMarkersFor(const CRefString& selectedValue) {
 
 void AppendJoinedWords(std::string& out, CTokenSpacing& spacing, const CSharedWordList& words,
                        const CSentenceContextRef& wordMap, const SUnfoundMarkers& markers,
-                       bool withSeparators) {
+                       bool withSeparators, CSpacedMarks* sourceMarks) {
   const CUnfoundWordIndex unfound(wordMap);
   const bool marked = !markers.begin.IsEmpty() || !markers.end.IsEmpty();
   std::string wrapped;
   for (uint32_t i = 0; i < words.GetCount(); ++i) {
     std::string_view text = AsView(words.GetText(i));
-    if (spacing.WantsBlankBefore(text)) out += ' ';
+    const SSpacedMark* const mark = sourceMarks != nullptr ? sourceMarks->Take(text) : nullptr;
+    if (spacing.WantsBlankBefore(text, mark)) out += ' ';
     if (marked && unfound.IsUnfound(i)) {
       wrapped.assign(AsView(markers.begin));
       wrapped += text;
@@ -141,6 +238,6 @@ void AppendJoinedWords(std::string& out, CTokenSpacing& spacing, const CSharedWo
       text = wrapped;
     }
     if (withSeparators) out += AsView(words.GetInfo(i));
-    spacing.AppendToken(out, text);
+    spacing.AppendToken(out, text, mark);
   }
 }
