@@ -95,6 +95,15 @@ class CDocumentDriver final : public CRuleRunDriver {
 
 class EngineDocumentTest : public CInstalledEngineTest {
  protected:
+  // Writes `content` as the document `name`, translates it to the file
+  // `prefix` + `name` and expects that to read `expected`.
+  void ExpectTranslated(const std::string& name, const std::string& content, const std::string& expected,
+                        const std::string& prefix) {
+    Write(name, content);
+    ASSERT_EQ(RunToEnd(name, prefix + name).back(), 100) << name;
+    EXPECT_EQ(Read(prefix + name), expected) << name;
+  }
+
   void SetUp() override {
     SEngineInstallationOptions options;
     options.tinyMorphology = true;
@@ -634,9 +643,7 @@ TEST_F(EngineDocumentTest, AWordOfLettersWindows1252LacksIsTranslatedWhole) {
       {"hyphen.txt", "A tall\xE2\x80\x91tree.\n", "A TALL\xE2\x80\x91TREE.\n"},
   };
   for (const auto& [name, content, expected] : cases) {
-    Write(name, content);
-    ASSERT_EQ(RunToEnd(name, "up-" + name).back(), 100) << name;
-    EXPECT_EQ(Read("up-" + name), expected) << name;
+    ExpectTranslated(name, content, expected, "up-");
   }
 }
 
@@ -669,9 +676,7 @@ TEST_F(EngineDocumentTest, TheIdentityGivesEachDocumentBackByteForByte) {
       {"emoji.html", "<html><body><p>Look at <a href=\"g\">the dog \xF0\x9F\x98\x80</a> now.</p></body></html>"},
   };
   for (const auto& [name, content] : cases) {
-    Write(name, content);
-    ASSERT_EQ(RunToEnd(name, "out-" + name).back(), 100) << name;
-    EXPECT_EQ(Read("out-" + name), content) << name;
+    ExpectTranslated(name, content, content, "out-");
   }
 }
 
@@ -772,9 +777,7 @@ TEST_F(EngineDocumentTest, EveryCodePageUnicodeSkipAndBinaryDataComesBackInPlace
        "{\\rtf1\\ansi\\pard THE GARDEN {\\pict\\pngblip\\bin5 " + data + "} IS SMALL.\\par}"},
   };
   for (const auto& [name, content, expected] : cases) {
-    Write(name, content);
-    ASSERT_EQ(RunToEnd(name, "up-" + name).back(), 100) << name;
-    EXPECT_EQ(Read("up-" + name), expected) << name;
+    ExpectTranslated(name, content, expected, "up-");
   }
 }
 
@@ -812,9 +815,7 @@ TEST_F(EngineDocumentTest, LayoutCharactersStayWhereTheyStood) {
       {"group.rtf", "{\\rtf1\\ansi The dog {\\u8594?} sleeps. The big {\\uc0 \\u8594} house is old.\\par}"},
   };
   for (const auto& [name, content] : cases) {
-    Write(name, content);
-    ASSERT_EQ(RunToEnd(name, "out-" + name).back(), 100) << name;
-    EXPECT_EQ(Read("out-" + name), content) << name;
+    ExpectTranslated(name, content, content, "out-");
   }
   driver_->markAnew = false;
   driver_->upper = true;
@@ -832,9 +833,7 @@ TEST_F(EngineDocumentTest, LayoutCharactersStayWhereTheyStood) {
        "{\\rtf1\\ansi THE {\\uc0 \\u8594} HOUSE BIG IS OLD.\\par}"},
   };
   for (const auto& [name, content, expected] : moved) {
-    Write(name, content);
-    ASSERT_EQ(RunToEnd(name, "up-" + name).back(), 100) << name;
-    EXPECT_EQ(Read("up-" + name), expected) << name;
+    ExpectTranslated(name, content, expected, "up-");
   }
   // The office formats: the run comes back as a run, read back the same.
   driver_->swap = false;
@@ -895,9 +894,7 @@ TEST_F(EngineDocumentTest, CodeInACodeStyleOrAFixedFontStaysAsItStands) {
   };
   for (const auto& [name, content, upper] : cases) {
     driver_->upper = false;
-    Write(name, content);
-    ASSERT_EQ(RunToEnd(name, "same-" + name).back(), 100) << name;
-    EXPECT_EQ(Read("same-" + name), content) << name;
+    ExpectTranslated(name, content, content, "same-");
     driver_->upper = true;
     ASSERT_EQ(RunToEnd(name, "upper-" + name).back(), 100) << name;
     EXPECT_EQ(Read("upper-" + name), upper) << name;
@@ -972,9 +969,7 @@ TEST_F(EngineDocumentTest, RtfFormatsSetBeforeAGroupOrForAMarkAlone) {
        "{\\rtf1\\ansi\\pard THE TEXT{\\super \\chftn}{\\footnote \\pard {\\super \\chftn} A NOTE.\\par} GOES ON.\\par\n}"},
   };
   for (const auto& [name, content, upper] : cases) {
-    Write(name, content);
-    ASSERT_EQ(RunToEnd(name, "upper-" + name).back(), 100) << name;
-    EXPECT_EQ(Read("upper-" + name), upper) << name;
+    ExpectTranslated(name, content, upper, "upper-");
   }
 }
 
@@ -1050,9 +1045,7 @@ TEST_F(EngineDocumentTest, RtfCarriedFormatsStayOnTheirWordsInTheirPlaces) {
       {"bold.rtf", "{\\rtf1\\ansi The big \\b house is old.\\par}", "{\\rtf1\\ansi THE \\b HOUSE\\b0  BIG \\b IS OLD.\\par}"},
   };
   for (const auto& [name, content, expected] : cases) {
-    Write(name, content);
-    ASSERT_EQ(RunToEnd(name, "up-" + name).back(), 100) << name;
-    EXPECT_EQ(Read("up-" + name), expected) << name;
+    ExpectTranslated(name, content, expected, "up-");
   }
 }
 

@@ -37,9 +37,12 @@ class DocumentModeTest : public ::testing::Test {
   // Runs translate English to Spanish with the further arguments (each
   // quoted) in the scratch directory; its exit code, its standard error in
   // errors_.
-  int Translate(const std::vector<std::string>& arguments) {
-    std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM
-                          "' --from eng --to spa --installation '" WB_CORE_INSTALLATION "'";
+  int Translate(const std::vector<std::string>& arguments) { return TranslateBetween("eng", "spa", arguments); }
+
+  // The same from one language to another.
+  int TranslateBetween(const std::string& from, const std::string& to, const std::vector<std::string>& arguments) {
+    std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM "' --from " + from +
+                          " --to " + to + " --installation '" WB_CORE_INSTALLATION "'";
     for (const std::string& argument : arguments) command += " '" + argument + "'";
     // The shell writes the exit code where the test reads it, beside the
     // standard error, both outside the scratch directory's listing.
@@ -48,6 +51,11 @@ class DocumentModeTest : public ::testing::Test {
     errors_ = records_.ReadFile("errors");
     const std::string code = records_.ReadFile("code");
     return code.empty() ? -1 : std::atoi(code.c_str());
+  }
+
+  // Translates the document `in` into `out` in the scratch directory.
+  int TranslateFile(const std::string& from, const std::string& to, const std::string& in, const std::string& out) {
+    return TranslateBetween(from, to, {in, out});
   }
 
   std::vector<std::string> Leaves() const {
@@ -975,29 +983,22 @@ TEST_F(DocumentModeTest, AFileTheUserMayNotWriteIsNotReplaced) {
 // "The house is ..."); and code stays as it stands, with its blanks, in
 // the link and bold around it and in a code style of RTF.
 TEST_F(DocumentModeTest, FormatsStayOnTheirWordsAndCodeAsItStands) {
-  const auto translate = [&](const std::string& from, const std::string& to, const std::string& in,
-                             const std::string& out) {
-    const std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM "' --from " + from +
-                                " --to " + to + " --installation '" WB_CORE_INSTALLATION "' '" + in + "' '" + out +
-                                "' 2> '" + records_.FilePathText("errors") + "'";
-    return std::system(command.c_str());
-  };
   ASSERT_TRUE(scratch_.WriteFile("bold.html", "<p>La <b>casa</b> est\xC3\xA1 vendida.</p>"));
-  ASSERT_EQ(translate("spa", "eng", "bold.html", "bold-out.html"), 0) << records_.ReadFile("errors");
+  ASSERT_EQ(TranslateFile("spa", "eng", "bold.html", "bold-out.html"), 0) << errors_;
   EXPECT_EQ(scratch_.ReadFile("bold-out.html"), "<p>The <b>house</b> is vendida.</p>");
   ASSERT_TRUE(office_fixtures::WriteOffice(
       scratch_.FilePathText("bold.docx"), "docx",
       office_fixtures::DocxDocument("<w:p><w:r><w:t xml:space=\"preserve\">La </w:t></w:r><w:r><w:rPr><w:b/>"
                                     "</w:rPr><w:t>casa</w:t></w:r><w:r><w:t xml:space=\"preserve\"> est\xC3\xA1 "
                                     "vendida.</w:t></w:r></w:p>")));
-  ASSERT_EQ(translate("spa", "eng", "bold.docx", "bold-out.docx"), 0) << records_.ReadFile("errors");
+  ASSERT_EQ(TranslateFile("spa", "eng", "bold.docx", "bold-out.docx"), 0) << errors_;
   std::string member;
   ASSERT_EQ(ReadOfficeText("bold-out.docx", "docx", member), 0);
   EXPECT_NE(member.find("<w:b/></w:rPr><w:t xml:space=\"preserve\">house</w:t>"), std::string::npos) << member;
   EXPECT_NE(member.find(" is vendida."), std::string::npos) << member;
 
   ASSERT_TRUE(scratch_.WriteFile("code.html", "<p>Run <a href=\"x\"><code>apt-get</code> and <code>dpkg</code></a> now.</p>"));
-  ASSERT_EQ(translate("eng", "spa", "code.html", "code-out.html"), 0) << records_.ReadFile("errors");
+  ASSERT_EQ(TranslateFile("eng", "spa", "code.html", "code-out.html"), 0) << errors_;
   EXPECT_NE(scratch_.ReadFile("code-out.html").find("<a href=\"x\"><code>apt-get</code> y <code>dpkg</code></a>"),
             std::string::npos)
       << scratch_.ReadFile("code-out.html");
@@ -1005,7 +1006,7 @@ TEST_F(DocumentModeTest, FormatsStayOnTheirWordsAndCodeAsItStands) {
                           "{\\s0 Normal;}{\\*\\cs18\\additive\\f6 Source Text;}}\\pard The house and "
                           "{\\cs18\\f6 apt-get} are here.\\par\n}";
   ASSERT_TRUE(scratch_.WriteFile("code.rtf", rtf));
-  ASSERT_EQ(translate("eng", "spa", "code.rtf", "code-out.rtf"), 0) << records_.ReadFile("errors");
+  ASSERT_EQ(TranslateFile("eng", "spa", "code.rtf", "code-out.rtf"), 0) << errors_;
   EXPECT_NE(scratch_.ReadFile("code-out.rtf").find("casa y {\\cs18\\f6 apt-get} "), std::string::npos)
       << scratch_.ReadFile("code-out.rtf");
 }
@@ -1024,10 +1025,7 @@ TEST_F(DocumentModeTest, TheWordsOfAVerbGroupKeepTheVerbsFormats) {
   };
   for (const auto& [from, to, in, out] : cases) {
     ASSERT_TRUE(scratch_.WriteFile("verb.html", in));
-    const std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM "' --from " + from +
-                                " --to " + to + " --installation '" WB_CORE_INSTALLATION
-                                "' verb.html verb-out.html 2> '" + records_.FilePathText("errors") + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << records_.ReadFile("errors");
+    ASSERT_EQ(TranslateFile(from, to, "verb.html", "verb-out.html"), 0) << errors_;
     EXPECT_EQ(scratch_.ReadFile("verb-out.html"), out) << from << ">" << to << " " << in;
   }
 }
@@ -1041,36 +1039,29 @@ namespace {
 // keeps the link, and RTF text set in a font of fixed pitch with no group
 // of its own is code kept as it stands.
 TEST_F(DocumentModeTest, EmojiElidedLinksAndBareCodeFontsStay) {
-  const auto translate = [&](const std::string& from, const std::string& to, const std::string& in,
-                             const std::string& out) {
-    const std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM "' --from " + from +
-                                " --to " + to + " --installation '" WB_CORE_INSTALLATION "' '" + in + "' '" + out +
-                                "' 2> '" + records_.FilePathText("errors") + "'";
-    return std::system(command.c_str());
-  };
   ASSERT_TRUE(office_fixtures::WriteOffice(scratch_.FilePathText("emoji.odt"), "odt",
                                            office_fixtures::OdtContent("<text:p>The white \xF0\x9F\x98\x80 house is "
                                                                        "here.</text:p>")));
-  ASSERT_EQ(translate("eng", "spa", "emoji.odt", "emoji-out.odt"), 0) << records_.ReadFile("errors");
+  ASSERT_EQ(TranslateFile("eng", "spa", "emoji.odt", "emoji-out.odt"), 0) << errors_;
   std::string member;
   ASSERT_EQ(ReadOfficeText("emoji-out.odt", "odt", member), 0);
   EXPECT_NE(member.find("<text:p>La \xF0\x9F\x98\x80 casa blanca est\xC3\xA1 aqu\xC3\xAD.</text:p>"), std::string::npos)
       << member;
 
   ASSERT_TRUE(scratch_.WriteFile("elided.html", "<p>I see the <a href=\"x\">animal</a>.</p>"));
-  ASSERT_EQ(translate("eng", "fra", "elided.html", "elided-out.html"), 0) << records_.ReadFile("errors");
+  ASSERT_EQ(TranslateFile("eng", "fra", "elided.html", "elided-out.html"), 0) << errors_;
   EXPECT_NE(scratch_.ReadFile("elided-out.html").find("<a href=\"x\">l'animal</a>"), std::string::npos)
       << scratch_.ReadFile("elided-out.html");
 
   const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times;}{\\f6\\fmodern Courier New;}}\\pard ";
   ASSERT_TRUE(scratch_.WriteFile("bare.rtf", rtf + "The house and \\f6 apt-get install\\f0  are here.\\par\n}"));
-  ASSERT_EQ(translate("eng", "spa", "bare.rtf", "bare-out.rtf"), 0) << records_.ReadFile("errors");
+  ASSERT_EQ(TranslateFile("eng", "spa", "bare.rtf", "bare-out.rtf"), 0) << errors_;
   EXPECT_NE(scratch_.ReadFile("bare-out.rtf").find("casa y \\f6 apt-get install\\f0  "), std::string::npos)
       << scratch_.ReadFile("bare-out.rtf");
 
   // A list item's dash and blank before a link stay apart from the word.
   ASSERT_TRUE(scratch_.WriteFile("dash.html", "<ul><li>- <a href=\"#h\">house</a></li></ul>"));
-  ASSERT_EQ(translate("eng", "deu", "dash.html", "dash-out.html"), 0) << records_.ReadFile("errors");
+  ASSERT_EQ(TranslateFile("eng", "deu", "dash.html", "dash-out.html"), 0) << errors_;
   EXPECT_EQ(scratch_.ReadFile("dash-out.html"), "<ul><li>- <a href=\"#h\">Haus</a></li></ul>");
 }
 
@@ -1083,28 +1074,21 @@ namespace {
 // words around it in German, and code in a fixed font stays as it stands
 // whatever format words come before its text.
 TEST_F(DocumentModeTest, CarriedFormatsOptionsAndCodeAfterFormatWordsStay) {
-  const auto translate = [&](const std::string& from, const std::string& to, const std::string& in,
-                             const std::string& out) {
-    const std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM "' --from " + from +
-                                " --to " + to + " --installation '" WB_CORE_INSTALLATION "' '" + in + "' '" + out +
-                                "' 2> '" + records_.FilePathText("errors") + "'";
-    return std::system(command.c_str());
-  };
   ASSERT_TRUE(scratch_.WriteFile("colour.rtf", "{\\rtf1\\ansi The white \\cf1 house is here.\\par}"));
-  ASSERT_EQ(translate("eng", "spa", "colour.rtf", "colour-out.rtf"), 0) << records_.ReadFile("errors");
+  ASSERT_EQ(TranslateFile("eng", "spa", "colour.rtf", "colour-out.rtf"), 0) << errors_;
   EXPECT_NE(scratch_.ReadFile("colour-out.rtf").find("{\\rtf1\\ansi La \\cf1 casa\\plain  blanca \\cf1 est"),
             std::string::npos)
       << scratch_.ReadFile("colour-out.rtf");
 
   ASSERT_TRUE(scratch_.WriteFile("option.txt", "Run ls -la now.\nRun it then --help now.\n"));
-  ASSERT_EQ(translate("eng", "deu", "option.txt", "option-out.txt"), 0) << records_.ReadFile("errors");
+  ASSERT_EQ(TranslateFile("eng", "deu", "option.txt", "option-out.txt"), 0) << errors_;
   const std::string options = scratch_.ReadFile("option-out.txt");
   EXPECT_NE(options.find(" ls -la "), std::string::npos) << options;
   EXPECT_NE(options.find(" --help "), std::string::npos) << options;
 
   const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times;}{\\f6\\fmodern Courier New;}}\\pard ";
   ASSERT_TRUE(scratch_.WriteFile("sized.rtf", rtf + "The house and \\f6\\fs20 apt-get install\\f0  are here.\\par\n}"));
-  ASSERT_EQ(translate("eng", "spa", "sized.rtf", "sized-out.rtf"), 0) << records_.ReadFile("errors");
+  ASSERT_EQ(TranslateFile("eng", "spa", "sized.rtf", "sized-out.rtf"), 0) << errors_;
   EXPECT_NE(scratch_.ReadFile("sized-out.rtf").find("casa y \\f6\\fs20 apt-get install\\f0  "), std::string::npos)
       << scratch_.ReadFile("sized-out.rtf");
 }
